@@ -1,0 +1,48 @@
+#include "TextExport.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace TextExport {
+
+std::optional<QByteArray> toCodePage932(QStringView text)
+{
+    QStringEncoder encoder("windows-31j");
+    if (!encoder.isValid())
+        return std::nullopt;
+    // The conversion runs when the result becomes a QByteArray; only then is hasError() true
+    // for a character the code page lacks (which would otherwise come out as FC FC).
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> writeTerm(const QString& path, const QString& banner,
+                                 const QString& headword, const QString& reading,
+                                 const QString& explanation)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const std::optional<QByteArray> bytes =
+        toCodePage932(banner + crlf + headword + crlf + reading + crlf + explanation + crlf);
+    if (!bytes)
+        return QCoreApplication::translate("TextExport",
+                                           "Shift_JIS で表せない文字が含まれています。");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // A small file sits in QSaveFile's buffer until commit(), and a full disk would then only
+    // show in the flush inside commit(), which still reports success: flush first and check.
+    if (file.write(*bytes) != bytes->size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace TextExport

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace TextExport {
+
+// The text in Windows code page 932 (Windows-31J, with the NEC and IBM extensions), or nothing
+// when a character has no place in that code page.
+std::optional<QByteArray> toCodePage932(QStringView text);
+
+// Writes the term on show to `path`: the banner, CR LF, the headword, CR LF, the reading, CR LF,
+// the explanation, CR LF, in code page 932. The file is replaced only by a complete new one, so a
+// failure leaves an existing file as it was. Returns nothing on success, otherwise the reason.
+std::optional<QString> writeTerm(const QString& path, const QString& banner,
+                                 const QString& headword, const QString& reading,
+                                 const QString& explanation);
+
+} // namespace TextExport

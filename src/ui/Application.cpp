@@ -1,0 +1,21 @@
+#include "Application.h"
+
+#include "Vantrel.h"
+#include "WindowFonts.h"
+
+#include <QApplication>
+#include <QIcon>
+
+std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
+{
+    WindowFonts::installFontSubstitutions();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon); // the same icon on every window of the program
+    QApplication::setApplicationName(QStringLiteral("Vantrel用語"));
+
+    auto window = std::make_unique<Vantrel>(dialogs);
+    window->show();
+    return window;
+}

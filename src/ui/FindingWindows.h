@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class SAKUIN;
+class Vantrel;
+class ZENBU1;
+
+// Opens, hides and closes the two finding windows, and is the one place that sets the main
+// window's enabled state for them: whoever shows a finding window disables the main window, a
+// hit or a cancel enables it again, and a finding window closed any other way acts as its cancel,
+// so the main window is never left disabled while no finding window is open.
+class FindingWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit FindingWindows(Vantrel& main);
+    ~FindingWindows() override;
+
+    SAKUIN* indexWindow() const;  // nullptr while it does not exist
+    ZENBU1* searchDialog() const; // nullptr while it does not exist
+
+    void openIndex();     // the index item: show SAKUIN in front, then disable the main window
+    void openSearch();    // the phrase-search item: show ZENBU1 in front, then disable
+    void hideIndex();     // after a hit: hide SAKUIN, keeping all its state
+    void cancelIndex();   // SAKUIN's ｷｬﾝｾﾙ: destroy it and enable the main window
+    void cancelSearch();  // ZENBU1's キャンセル: destroy it and enable the main window
+    void searchToIndex(); // ZENBU1's 索引: show SAKUIN, destroy ZENBU1, main window stays disabled
+    void closeAll();      // the program ends: every finding window goes at once
+
+private:
+    void showInFront(QWidget* window);
+    void retire(QWidget* window);
+
+    Vantrel& m_main;
+    QPointer<SAKUIN> m_index;
+    QPointer<ZENBU1> m_search;
+    // Windows destroyed from inside their own button handlers are deleted later; any still
+    // waiting when the program ends are deleted with this object.
+    QList<QPointer<QWidget>> m_retired;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QVBoxLayout;
+
+// A menu bar that wraps onto further rows when its titles do not fit the window's width, as a
+// classic menu bar does, so that every title stays visible (QMenuBar alone would hide the
+// titles that do not fit behind an overflow button).
+class MenuRows : public QWidget {
+    Q_OBJECT
+public:
+    MenuRows(int width, QWidget* parent);
+
+    // Adds a title that opens `menu`, or a title that is a command itself.
+    void addMenu(QMenu* menu);
+    void addAction(QAction* action);
+
+    // The rows, top to bottom.
+    QList<QMenuBar*> rows() const { return m_rows; }
+
+private:
+    QMenuBar* rowFor(QAction* title);
+
+    int m_width;
+    QVBoxLayout* m_layout;
+    QList<QMenuBar*> m_rows;
+};

@@ -1,0 +1,179 @@
+#include "SAKUIN.h"
+
+#include "FindingWindows.h"
+#include "JumpTable.h"
+#include "MenuRows.h"
+#include "Twips.h"
+#include "WindowFonts.h"
+#include "dictionary/TermDisplay.h"
+#include "dictionary/TermLookup.h"
+#include "dictionary/TermTable.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QSize kClientSize(twips(5010), twips(3465));   // the controls' area below the menu bar
+const QPoint kClientPlace(twips(5940), twips(2610)); // its top-left corner on the screen
+
+QString toQString(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setFont(WindowFonts::font(WindowFonts::kSystem, 13.5));
+    // Neither button is a default or cancel button: Enter and Esc press nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+SAKUIN::SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders)
+    : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_display(display)
+    , m_finders(finders)
+{
+    setObjectName(QStringLiteral("SAKUIN"));
+    setWindowTitle(QStringLiteral("索引"));
+    createControls();
+    createJumpMenus();
+
+    // Qt's geometry includes the menu rows, which stand above the controls' area.
+    const int menuHeight = m_menuRows->sizeHint().height();
+    const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
+    setFixedSize(size);
+    setGeometry(QRect(kClientPlace - QPoint(0, menuHeight), size));
+    List1->setFocus();
+}
+
+void SAKUIN::createControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    List1 = new QListWidget(client);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twipsRect(0, 270, 4968, 2700));
+    List1->setFont(WindowFonts::font(WindowFonts::kGothic, 12));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setSortingEnabled(false);
+    List1->setUniformItemSizes(true); // 447 items of one height: no need to measure each
+    List1->setAccessibleName(QStringLiteral("索引の一覧"));
+    const auto table = dictionary::termTable();
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(table.size()));
+    for (const dictionary::TermEntry& entry : table)
+        labels.append(toQString(entry.indexLabel));
+    List1->addItems(labels);
+
+    Label2 = new QLabel(client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twipsRect(45, 45, 3210, 195));
+    Label2->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
+    Label2->setTextFormat(Qt::PlainText);
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label2->setPalette(red);
+    Label2->setAccessibleName(QStringLiteral("選択中の項目"));
+
+    // The true number of entries, taken from the table.
+    Label1 = new QLabel(QStringLiteral("%1件あります。").arg(table.size()), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(3330, 45, 1635, 240));
+    Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label1->setPalette(blue);
+
+    Command1 = makeButton(QStringLiteral("OK"), "Command1", twipsRect(45, 3015, 2295, 420), client);
+    Command2 = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), "Command2", twipsRect(2565, 3015, 2415, 420),
+                          client);
+    Command2->setAccessibleName(QStringLiteral("キャンセル"));
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+
+    // The selection, not the current row, drives Label2: the list makes row 0 current on its
+    // first focus without selecting anything.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &SAKUIN::updateSelectionLabel);
+    connect(Command1, &QPushButton::clicked, this, &SAKUIN::confirm);
+    connect(Command2, &QPushButton::clicked, &m_finders, &FindingWindows::cancelIndex);
+}
+
+void SAKUIN::createJumpMenus()
+{
+    m_menuRows = new MenuRows(kClientSize.width(), this);
+    setMenuWidget(m_menuRows);
+
+    QMenu* menu = nullptr;
+    for (const JumpCommand& command : jumpTable()) {
+        const QString menuName = QString::fromLatin1(command.menu);
+        auto* action = new QAction(toQString(command.caption), this);
+        action->setObjectName(QString::fromLatin1(command.name));
+        if (!command.target.empty()) {
+            const QString target = toQString(command.target);
+            connect(action, &QAction::triggered, this, [this, target] { jumpTo(target); });
+        }
+        if (command.name == command.menu) { // a title that is a command itself
+            m_menuRows->addAction(action);
+            menu = nullptr;
+            continue;
+        }
+        if (!menu || menu->objectName() != menuName) {
+            menu = new QMenu(toQString(command.menuCaption), this);
+            menu->setObjectName(menuName);
+            m_menuRows->addMenu(menu);
+        }
+        menu->addAction(action);
+    }
+}
+
+QString SAKUIN::selectedText() const
+{
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void SAKUIN::jumpTo(QStringView target)
+{
+    const QList<QListWidgetItem*> found =
+        List1->findItems(target.toString(), Qt::MatchFixedString); // whole text, any case
+    if (found.isEmpty())
+        return;
+    List1->setCurrentItem(found.first());
+    List1->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
+}
+
+void SAKUIN::confirm()
+{
+    const QString text = selectedText();
+    const std::u16string_view label(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    if (const dictionary::TermEntry* entry = dictionary::findByLabel(label))
+        dictionary::showEntry(m_display, *entry, label);
+}
+
+void SAKUIN::updateSelectionLabel()
+{
+    Label2->setText(selectedText());
+}
+
+void SAKUIN::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box; a close request from the window system (Alt+F4) acts as
+    // ｷｬﾝｾﾙ, so the main window is never left disabled.
+    event->ignore();
+    m_finders.cancelIndex();
+}

@@ -1,0 +1,71 @@
+#include "SearchBox.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+// Sees every change of the text, whatever its source, and turns a-z into A-Z; other characters
+// (full-width letters, kana, kanji) pass unchanged.
+class UpperCaseLatin : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& c : input) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - u'a' + u'A');
+        }
+        return Acceptable;
+    }
+};
+
+bool deliversCharacter(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    // Ctrl and Meta chords are commands (paste, undo…), not characters; what they change is
+    // caught by textEdited.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+} // namespace
+
+SearchBox::SearchBox(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setValidator(new UpperCaseLatin(this));
+    // Pastes, drops, cuts and undos change the text without a character key.
+    connect(this, &QLineEdit::textEdited, this, &SearchBox::typing);
+}
+
+void SearchBox::keyPressEvent(QKeyEvent* event)
+{
+    if (deliversCharacter(event))
+        emit typing();
+    QLineEdit::keyPressEvent(event);
+    // Enter and Esc travel on to the dialog otherwise; there they would press nothing anyway,
+    // but keep them here so no window-level handler ever sees them.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape)
+        event->accept();
+}
+
+void SearchBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        emit typing();
+    QLineEdit::inputMethodEvent(event);
+}

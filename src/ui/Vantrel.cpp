@@ -1,0 +1,288 @@
+#include "Vantrel.h"
+
+#include "Dialogs.h"
+#include "FindingWindows.h"
+#include "ShortcutGuard.h"
+#include "Twips.h"
+#include "WindowFonts.h"
+#include "output/BannerClipboard.h"
+#include "output/TermPrinter.h"
+#include "output/TextExport.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+namespace {
+
+// The banner: the program's title line and the author line, each ended by CR LF.
+const QString kBanner = QStringLiteral("Vantrel用語 Ver.1.0 \r\nVantrel用語 開発チーム\r\n");
+
+const QSize kClientSize(twips(9465), twips(6135)); // the fields' area below the menu bar
+const QPoint kClientPlace(twips(4080), twips(2985)); // its top-left corner on the screen
+
+QString toQString(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+} // namespace
+
+Vantrel::Vantrel(Dialogs& dialogs)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_dialogs(dialogs)
+    , m_finders(new FindingWindows(*this))
+{
+    setObjectName(QStringLiteral("Vantrel"));
+    setWindowTitle(QStringLiteral("Vantrel用語"));
+    createFields();
+    createMenus();
+    placeWindow();
+    Text1->setFocus();
+}
+
+Vantrel::~Vantrel() = default;
+
+void Vantrel::createFields()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    Word = new QLineEdit(client);
+    Word->setObjectName(QStringLiteral("Word"));
+    Word->setGeometry(twipsRect(0, 45, 9465, 495));
+    Word->setFont(WindowFonts::font(WindowFonts::kPGothic, 18));
+    Word->setReadOnly(true);
+    Word->setAcceptDrops(false);
+    QPalette wordColours = Word->palette();
+    wordColours.setColor(QPalette::Text, QColor(0, 0, 255));
+    wordColours.setColor(QPalette::Base, Qt::white);
+    Word->setPalette(wordColours);
+    Word->setAccessibleName(QStringLiteral("見出し語"));
+
+    Label1 = new QLabel(QStringLiteral("読み方："), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(810, 585, 915, 240));
+    Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 11.25));
+
+    yomi = new QLabel(client);
+    yomi->setObjectName(QStringLiteral("yomi"));
+    yomi->setGeometry(twipsRect(2025, 585, 7440, 225));
+    yomi->setFont(WindowFonts::font(WindowFonts::kPGothic, 11.25));
+    yomi->setTextFormat(Qt::PlainText);
+    QPalette yomiColours = yomi->palette();
+    yomiColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    yomi->setPalette(yomiColours);
+    yomi->setAccessibleName(QStringLiteral("読み方"));
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(0, 855, 9465, 5280));
+    Text1->setFont(WindowFonts::font(WindowFonts::kGothic, 14.25));
+    Text1->setReadOnly(true);
+    // Read-only, yet the caret, keyboard selection and scrolling still work.
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setAcceptDrops(false);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text1->setAccessibleName(QStringLiteral("説明"));
+
+    // The banner lives in a field that is never shown; a label keeps its CR LF pairs as they are.
+    Text2 = new QLabel(client);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setTextFormat(Qt::PlainText);
+    Text2->setText(kBanner);
+    Text2->setGeometry(twipsRect(9630, 675, 2085, 780));
+    Text2->hide();
+}
+
+void Vantrel::createMenus()
+{
+    // No caption carries an access key; every item has a Ctrl+letter shortcut of the window.
+    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                                QKeyCombination key, auto* receiver, auto slot) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, receiver, slot);
+        menu->addAction(action);
+        addAction(action); // shortcuts act even while no menu is open
+        return action;
+    };
+
+    fairu = menuBar()->addMenu(QStringLiteral("ファイル"));
+    fairu->setObjectName(QStringLiteral("fairu"));
+    save = addItem(fairu, "save", QStringLiteral("テキスト保存"), Qt::CTRL | Qt::Key_S, this,
+                   &Vantrel::saveTerm);
+    fairu->addSeparator();
+    print = addItem(fairu, "print", QStringLiteral("印刷"), Qt::CTRL | Qt::Key_P, this,
+                    &Vantrel::printTerm);
+    fairu->addSeparator();
+    endo = addItem(fairu, "endo", QStringLiteral("終了"), Qt::CTRL | Qt::Key_E, this,
+                   &Vantrel::exitProgram);
+
+    edit = menuBar()->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("edit"));
+    copy = addItem(edit, "copy", QStringLiteral("コピー"), Qt::CTRL | Qt::Key_C, this,
+                   &Vantrel::copyBanner);
+
+    KENSK = menuBar()->addMenu(QStringLiteral("検索"));
+    KENSK->setObjectName(QStringLiteral("KENSK"));
+    SAKIN = addItem(KENSK, "SAKIN", QStringLiteral("索引"), Qt::CTRL | Qt::Key_L, m_finders,
+                    &FindingWindows::openIndex);
+    ZENB = addItem(KENSK, "ZENB", QStringLiteral("語句検索"), Qt::CTRL | Qt::Key_A, m_finders,
+                   &FindingWindows::openSearch);
+
+    // The window's shortcuts come before the fields' own Ctrl+C, Ctrl+A and the like.
+    QList<QKeySequence> keys;
+    for (const QAction* action : {save, print, endo, copy, SAKIN, ZENB})
+        keys.append(action->shortcut());
+    auto* guard = new ShortcutGuard(keys, this);
+    Word->installEventFilter(guard);
+    Text1->installEventFilter(guard);
+}
+
+void Vantrel::placeWindow()
+{
+    // Qt's geometry of a main window includes its menu bar, so the window starts one menu-bar
+    // height above the place of the fields' area.
+    const int menuHeight = menuBar()->sizeHint().height();
+    const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
+    setFixedSize(size);
+    setGeometry(QRect(kClientPlace - QPoint(0, menuHeight), size));
+}
+
+QString Vantrel::headwordText() const
+{
+    return Word->text();
+}
+
+QString Vantrel::readingText() const
+{
+    return yomi->text();
+}
+
+QString Vantrel::explanationText() const
+{
+    return Text1->toPlainText();
+}
+
+QString Vantrel::bannerText() const
+{
+    return Text2->text();
+}
+
+void Vantrel::clearTerm()
+{
+    Text1->clear();
+    Word->clear();
+    yomi->clear();
+}
+
+void Vantrel::setHeadwordText(std::u16string_view text)
+{
+    Word->setText(toQString(text));
+    Word->setCursorPosition(0); // a long headword shows from its start
+}
+
+void Vantrel::setReadingText(std::u16string_view text)
+{
+    yomi->setText(toQString(text));
+}
+
+void Vantrel::setExplanationText(std::u16string_view text)
+{
+    Text1->setPlainText(toQString(text));
+}
+
+void Vantrel::hideIndexWindow()
+{
+    m_finders->hideIndex();
+}
+
+void Vantrel::enableMainWindow()
+{
+    setMainEnabled(true);
+}
+
+void Vantrel::setMainEnabled(bool enabled)
+{
+    if (enabled == isEnabled())
+        return;
+    if (!enabled) {
+        // Disabling drops the focus and enabling does not give it back; remember it here.
+        m_focusBeforeDisable = focusWidget();
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    QWidget* focus = m_focusBeforeDisable ? m_focusBeforeDisable.data() : Text1;
+    focus->setFocus();
+}
+
+void Vantrel::exitProgram()
+{
+    m_finders->closeAll();
+    hide();
+    // exit() ends the event loop without asking any window whether it may close.
+    QCoreApplication::exit(0);
+}
+
+void Vantrel::closeEvent(QCloseEvent* event)
+{
+    // A disabled window takes no input, its frame included; the window manager may still ask.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    exitProgram();
+}
+
+void Vantrel::saveTerm()
+{
+    // Qt's dialog and the GTK one take "/" in a file name as a folder separator; the full-width
+    // solidus shows the whole headword as one name.
+    QString initialName = headwordText();
+    initialName.replace(QLatin1Char('/'), QChar(0xFF0F));
+    // On Linux "*.*" hides names without a dot; "*" lists every file.
+    const QStringList filters = {QStringLiteral("ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)"),
+                                 QStringLiteral("すべてのﾌｧｲﾙ (*.* *)")};
+    const std::optional<QString> path = m_dialogs.chooseSavePath(this, initialName, filters);
+    if (!path)
+        return;
+    const std::optional<QString> failure = TextExport::writeTerm(
+        *path, bannerText(), headwordText(), readingText(), explanationText());
+    if (failure) {
+        m_dialogs.showMessage(this, QStringLiteral("Vantrel用語"),
+                              QStringLiteral("%1 を保存できませんでした。\n%2").arg(*path, *failure));
+    }
+}
+
+void Vantrel::printTerm()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Vantrel用語"));
+    const bool printed = m_dialogs.choosePrinter(this, printer) &&
+                         TermPrinter::printTerm(printer, headwordText(), readingText(),
+                                                explanationText());
+    if (!printed) {
+        m_dialogs.showMessage(this, QStringLiteral("Vantrel印刷"),
+                              QStringLiteral("印刷処理を中断します"));
+    }
+}
+
+void Vantrel::copyBanner()
+{
+    BannerClipboard::copyText(bannerText());
+}

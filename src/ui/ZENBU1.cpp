@@ -1,0 +1,103 @@
+#include "ZENBU1.h"
+
+#include "Dialogs.h"
+#include "FindingWindows.h"
+#include "SearchBox.h"
+#include "Twips.h"
+#include "Vantrel.h"
+#include "WindowFonts.h"
+#include "dictionary/TermLookup.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QSize kClientSize(twips(6195), twips(2235));
+const QPoint kClientPlace(twips(3900), twips(4515));
+
+QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setFont(WindowFonts::font(WindowFonts::kPGothic, 14.25));
+    // No button is a default or cancel button: a search runs only when 検索 is pressed.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+ZENBU1::ZENBU1(Vantrel& main)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("ZENBU1"));
+    setWindowTitle(QStringLiteral("語句検索"));
+    setFont(WindowFonts::font(WindowFonts::kPGothic, 9));
+    createControls();
+    setFixedSize(kClientSize);
+    setGeometry(QRect(kClientPlace, kClientSize));
+    Text1->setFocus();
+}
+
+void ZENBU1::createControls()
+{
+    Frame1 = new QGroupBox(QStringLiteral("検索"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(120, 120, 5895, 1335));
+
+    Label1 = new QLabel(QStringLiteral("検索語を入力してください。"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(480, 240, 2055, 255));
+
+    Text1 = new SearchBox(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(360, 480, 5415, 405));
+    Text1->setFont(WindowFonts::font(WindowFonts::kSystem, 13.5));
+    Text1->setAccessibleName(QStringLiteral("検索語"));
+
+    Label2 = new QLabel(QStringLiteral("検索できない場合は、索引を参照してください。"), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twipsRect(2280, 960, 3615, 255));
+    Label2->setAttribute(Qt::WA_TranslucentBackground);
+
+    Command1 = makeButton(QStringLiteral("検索"), "Command1", twipsRect(120, 1560, 1695, 615), this);
+    Command2 = makeButton(QStringLiteral("キャンセル"), "Command2", twipsRect(1920, 1560, 1695, 615),
+                          this);
+    Command3 = makeButton(QStringLiteral("索引"), "Command3", twipsRect(4320, 1575, 1680, 600), this);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+
+    connect(Text1, &SearchBox::typing, &m_main, &Vantrel::clearTerm);
+    connect(Command1, &QPushButton::clicked, this, &ZENBU1::search);
+    FindingWindows& finders = m_main.findingWindows();
+    connect(Command2, &QPushButton::clicked, &finders, &FindingWindows::cancelSearch);
+    connect(Command3, &QPushButton::clicked, &finders, &FindingWindows::searchToIndex);
+}
+
+void ZENBU1::search()
+{
+    const QString text = Text1->text();
+    const std::u16string_view headword(reinterpret_cast<const char16_t*>(text.utf16()),
+                                       static_cast<std::size_t>(text.size()));
+    if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
+        dictionary::showEntry(m_main, *entry, headword);
+    // Typing empties the explanation, and every entry has one: an empty field means a miss.
+    if (m_main.explanationText().isEmpty()) {
+        m_main.dialogs().showMessage(this, QStringLiteral("Vantrel用語"),
+                                     text + QStringLiteral("は見つかりませんでした。"));
+    }
+}
+
+void ZENBU1::closeEvent(QCloseEvent* event)
+{
+    // No close box; a close request from the window system (Alt+F4) acts as キャンセル.
+    event->ignore();
+    m_main.findingWindows().cancelSearch();
+}

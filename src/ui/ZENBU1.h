@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class SearchBox;
+class Vantrel;
+
+// ZENBU1: the search dialog. The user types a term and looks it up by its exact headword; a hit
+// puts it on show in the main window and the dialog stays open for the next search.
+class ZENBU1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZENBU1(Vantrel& main);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void search();
+
+    Vantrel& m_main;
+
+    QGroupBox* Frame1 = nullptr;     // the frame "検索" round the prompt, the box and the hint
+    QLabel* Label1 = nullptr;        // the prompt
+    SearchBox* Text1 = nullptr;      // the search box
+    QLabel* Label2 = nullptr;        // the hint that points to the index button
+    QPushButton* Command1 = nullptr; // 検索: look the text up
+    QPushButton* Command2 = nullptr; // キャンセル: close the dialog
+    QPushButton* Command3 = nullptr; // 索引: hand over to the index window
+};

@@ -1,0 +1,337 @@
+// The term table and its lookups: content rules, exact matching and showEntry's steps.
+
+#include "dictionary/TermDisplay.h"
+#include "dictionary/TermLookup.h"
+#include "dictionary/TermTable.h"
+#include "output/TextExport.h"
+
+#include <QSet>
+#include <QStringDecoder>
+#include <QTest>
+
+using dictionary::TermEntry;
+
+namespace {
+
+QString qs(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+std::u16string_view view(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+const TermEntry& at(int position)
+{
+    return dictionary::termTable()[static_cast<std::size_t>(position - 1)];
+}
+
+// Records what showEntry does, in order.
+class RecordingDisplay : public dictionary::TermDisplay {
+public:
+    QStringList steps;
+    void setHeadwordText(std::u16string_view t) override { steps << "Word=" + qs(t); }
+    void setReadingText(std::u16string_view t) override { steps << "yomi=" + qs(t); }
+    void setExplanationText(std::u16string_view t) override { steps << "Text1=" + qs(t); }
+    void hideIndexWindow() override { steps << "hide SAKUIN"; }
+    void enableMainWindow() override { steps << "enable Vantrel"; }
+};
+
+} // namespace
+
+class TermTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void positions_data();
+    void positions();
+    void labelsAndHeadwordsAreUniqueAndWellFormed();
+    void differingLabels_data();
+    void differingLabels();
+    void givenReadings_data();
+    void givenReadings();
+    void readingsFollowTheScriptRule();
+    void emptyReadings();
+    void explanations();
+    void everyTextSurvivesCodePage932();
+    void simmIs874Bytes();
+    void matching_data();
+    void matching();
+    void everyLabelAndHeadwordFindsItsOwnEntry();
+    void showEntryStepsInOrder();
+};
+
+void TermTableTest::positions_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first") << 1 << "10BASE2";
+    QTest::newRow("last Latin") << 158 << "ZMODEM";
+    QTest::newRow("first katakana") << 159 << "アーキテクチャ";
+    QTest::newRow("カードバス") << 194 << "カードバス";
+    QTest::newRow("スクリーンセーバー") << 248 << "スクリーンセーバー";
+    QTest::newRow("セクタ") << 256 << "セクタ";
+    QTest::newRow("フォント") << 338 << "フォント";
+    QTest::newRow("last katakana") << 402 << "ワクチン";
+    QTest::newRow("first kanji") << 403 << "圧縮ソフト";
+    QTest::newRow("last") << 447 << "補助記憶装置";
+    QTest::newRow("full stop kept") << 262 << "ダイアログボックス。";
+    QTest::newRow("hyphen passed over") << 3 << "10BASE-T";
+    QTest::newRow("prefix first") << 57 << "COMMAND";
+}
+
+void TermTableTest::positions()
+{
+    QFETCH(int, position);
+    QFETCH(QString, label);
+    QCOMPARE(dictionary::termTable().size(), std::size_t(447));
+    QCOMPARE(qs(at(position).indexLabel), label);
+}
+
+void TermTableTest::labelsAndHeadwordsAreUniqueAndWellFormed()
+{
+    QSet<QString> labels, headwords;
+    for (const TermEntry& e : dictionary::termTable()) {
+        const QString label = qs(e.indexLabel), headword = qs(e.headword);
+        labels.insert(label);
+        headwords.insert(headword);
+        for (const QString& text : {label, headword}) {
+            QVERIFY2(text.size() >= 2 && text.size() <= 19, qPrintable(text));
+            for (QChar c : text) {
+                const char16_t u = c.unicode();
+                QVERIFY2(!(u >= u'a' && u <= u'z'), qPrintable(text));
+                QVERIFY2(!(u >= 0xFF01 && u <= 0xFF5E), qPrintable(text)); // full-width ASCII
+                QVERIFY2(!(u >= 0xFF61 && u <= 0xFF9F), qPrintable(text)); // half-width kana
+            }
+        }
+    }
+    QCOMPARE(labels.size(), 447);
+    QCOMPARE(headwords.size(), 447);
+    // No label is another entry's headword.
+    for (const TermEntry& e : dictionary::termTable()) {
+        if (e.indexLabel != e.headword)
+            QVERIFY2(!headwords.contains(qs(e.indexLabel)), qPrintable(qs(e.indexLabel)));
+    }
+}
+
+void TermTableTest::differingLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("headword");
+    const char16_t* pairs[][2] = {
+        {u"EDO DRAM", u"EDO RAM"},
+        {u"OVERDRIVEプロセッサ", u"OVERDIRIVEプロセッサ"},
+        {u"PENTIUMⅡ", u"PENTIUM Ⅱ"},
+        {u"RS-232", u"RS-232C"},
+        {u"ST-506インターフェイス", u"ST-506インターフェース"},
+        {u"サードパーティー", u"サードパティー"},
+        {u"シリアルインターフェイス", u"シリアルインターフェース"},
+        {u"スタンダードモード", u"スタンダートモード"},
+        {u"ダイアログボックス。", u"ダイアログボックス"},
+        {u"ドラッグアンドドロップ", u"ドラックアンドドロップ"},
+        {u"パラレルインターフェイス", u"パラレルインターフェース"},
+        {u"プログラミング言語", u"プログラムミング言語"},
+        {u"ワークステーション", u"ワークステション"},
+        {u"記憶メディア", u"記録メディア"},
+    };
+    for (const auto& pair : pairs) {
+        const QString label = QString::fromUtf16(pair[0]);
+        QTest::newRow(label.toUtf8()) << label << QString::fromUtf16(pair[1]);
+    }
+}
+
+void TermTableTest::differingLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, headword);
+    const TermEntry* byLabel = dictionary::findByLabel(view(label));
+    QVERIFY(byLabel);
+    QCOMPARE(dictionary::findByHeadword(view(headword)), byLabel);
+    QCOMPARE(qs(byLabel->headword), headword);
+    // The label is no headword, and the headword no label.
+    QCOMPARE(dictionary::findByHeadword(view(label)), nullptr);
+    QCOMPARE(dictionary::findByLabel(view(headword)), nullptr);
+}
+
+void TermTableTest::givenReadings_data()
+{
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("reading");
+    const char16_t* rows[][2] = {
+        {u"10BASE2", u"テンベースツー"},
+        {u"286", u"ニーハチロク"},
+        {u"PENTIUM ODP FOR 486", u"ペンティアムオーバードライブプロセッサヨンハチロク"},
+        {u"IBM PC/AT", u"アイビーエム ピーシーエーティー"},
+        {u"8ビットPC", u"ハチビットパソコン"},
+        {u"DMA転送", u"ディーエムエー転送"},
+        {u"A/D", u"エーディー変換"},
+        {u"フリーウェア", u"FREEWARE"},
+        {u"プルダウンメニュー", u"PULLDOWNMENU"},
+        {u"ドラックアンドドロップ", u"DRAG AND DROP"},
+        {u"ビデオRAM", u"VRAM"},
+        {u"ドスブイ", u"DOS/V"},
+        {u"仮想8086モード", u"VIRTUAL8086MODE"},
+        {u"音声合成", u"VOICE SYNTHESIS"},
+        {u"割り込み", u"INTERRUPT"},
+        {u"EDO RAM", u"イーディーオーラム"},
+    };
+    for (const auto& row : rows) {
+        const QString headword = QString::fromUtf16(row[0]);
+        QTest::newRow(headword.toUtf8()) << headword << QString::fromUtf16(row[1]);
+    }
+}
+
+void TermTableTest::givenReadings()
+{
+    QFETCH(QString, headword);
+    QFETCH(QString, reading);
+    const TermEntry* entry = dictionary::findByHeadword(view(headword));
+    QVERIFY(entry);
+    QCOMPARE(qs(entry->reading), reading);
+}
+
+void TermTableTest::readingsFollowTheScriptRule()
+{
+    const auto katakana = [](QChar c) { return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FC; };
+    const auto kanji = [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; };
+    for (const TermEntry& e : dictionary::termTable()) {
+        const QString reading = qs(e.reading);
+        if (reading.isEmpty())
+            continue;
+        QVERIFY2(reading.size() <= 41, qPrintable(reading));
+        QVERIFY2(reading.trimmed() == reading && !reading.contains("  "), qPrintable(reading));
+        const QChar first = QChar(e.headword.front());
+        const bool latinHeadword = first.unicode() < 0x80 && first.isLetterOrNumber();
+        for (QChar c : reading) {
+            const bool ok = latinHeadword
+                                ? katakana(c) || kanji(c) || c == u' '
+                                : (c >= u'A' && c <= u'Z') || c.isDigit() || c == u' ' || c == u'/';
+            QVERIFY2(ok, qPrintable(qs(e.headword) + ": " + reading));
+        }
+    }
+}
+
+void TermTableTest::emptyReadings()
+{
+    QSet<QString> empty;
+    for (const TermEntry& e : dictionary::termTable()) {
+        if (e.reading.empty())
+            empty.insert(qs(e.headword));
+    }
+    const QSet<QString> expected = {"加賀電子", "外字", "輝度", "専用紙", "総合ソフト",
+                                    "同期転送", "非同期転送", "物理メモリ", "文字化け",
+                                    "歩留まり", "メルコ", "ディファレンシャル伝送",
+                                    "アメリカのCPUメーカー"};
+    QCOMPARE(empty, expected);
+}
+
+void TermTableTest::explanations()
+{
+    QList<qsizetype> lengths;
+    int ideographicSpaceStarts = 0;
+    bool tilde = false, circled = false, fullWidthHyphen = false;
+    for (const TermEntry& e : dictionary::termTable()) {
+        const QString text = qs(e.explanation);
+        QVERIFY2(text.size() >= 10 && text.size() <= 490, qPrintable(qs(e.headword)));
+        QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u'\t'),
+                 qPrintable(qs(e.headword)));
+        lengths.append(text.size());
+        ideographicSpaceStarts += text.startsWith(u'\u3000');
+        tilde |= text.contains(u'～');
+        circled |= text.contains(u'①');
+        fullWidthHyphen |= text.contains(u'－');
+    }
+    QCOMPARE(qs(dictionary::findByHeadword(u"ピコ秒")->explanation), "一兆分の一秒のこと。");
+    QCOMPARE(dictionary::findByHeadword(u"SIMM")->explanation.size(), std::size_t(490));
+    QCOMPARE(ideographicSpaceStarts, 2);
+    QVERIFY(tilde && circled && fullWidthHyphen);
+    std::sort(lengths.begin(), lengths.end());
+    const qsizetype median = lengths[lengths.size() / 2];
+    QVERIFY2(median >= 150 && median <= 190, qPrintable(QString::number(median)));
+    const qsizetype total = std::accumulate(lengths.begin(), lengths.end(), qsizetype(0));
+    QVERIFY2(total >= 72000 && total <= 88000, qPrintable(QString::number(total)));
+}
+
+void TermTableTest::everyTextSurvivesCodePage932()
+{
+    QStringDecoder decoder("windows-31j");
+    QVERIFY(decoder.isValid());
+    for (const TermEntry& e : dictionary::termTable()) {
+        for (std::u16string_view field : {e.headword, e.indexLabel, e.reading, e.explanation}) {
+            const QString text = qs(field);
+            const std::optional<QByteArray> bytes = TextExport::toCodePage932(text);
+            QVERIFY2(bytes, qPrintable(text));
+            const QString back = decoder.decode(*bytes);
+            QVERIFY2(!decoder.hasError() && back == text, qPrintable(text));
+        }
+    }
+}
+
+void TermTableTest::simmIs874Bytes()
+{
+    const TermEntry* simm = dictionary::findByHeadword(u"SIMM");
+    QVERIFY(simm);
+    QCOMPARE(TextExport::toCodePage932(qs(simm->explanation))->size(), 874);
+}
+
+void TermTableTest::matching_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("asLabel");
+    QTest::addColumn<bool>("asHeadword");
+    QTest::newRow("exact") << "PENTIUM" << true << true;
+    QTest::newRow("lower case") << "pentium" << false << false;
+    QTest::newRow("lower case with space") << "pentium pro" << false << false;
+    QTest::newRow("full-width letters") << "ＰＣ" << false << false;
+    QTest::newRow("leading space") << " PENTIUM PRO" << false << false;
+    QTest::newRow("trailing space") << "PENTIUM PRO " << false << false;
+    QTest::newRow("ideographic space") << "PENTIUM\u3000PRO" << false << false;
+    QTest::newRow("partial text") << "PENTIU" << false << false;
+    QTest::newRow("empty text") << "" << false << false;
+    QTest::newRow("PENTIUM Ⅱ") << "PENTIUM Ⅱ" << false << true;
+    QTest::newRow("PENTIUMⅡ") << "PENTIUMⅡ" << true << false;
+    QTest::newRow("hiragana for katakana") << "ぱそこん" << false << false;
+    QTest::newRow("katakana") << "パソコン" << true << true;
+    QTest::newRow("label keeps its full stop") << "ダイアログボックス。" << true << false;
+    QTest::newRow("long text") << QString(100000, u'A') << false << false;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << false << false;
+}
+
+void TermTableTest::matching()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, asLabel);
+    QFETCH(bool, asHeadword);
+    const TermEntry* byLabel = dictionary::findByLabel(view(text));
+    const TermEntry* byHeadword = dictionary::findByHeadword(view(text));
+    QCOMPARE(byLabel != nullptr, asLabel);
+    QCOMPARE(byHeadword != nullptr, asHeadword);
+    if (byLabel)
+        QCOMPARE(qs(byLabel->indexLabel), text);
+    if (byHeadword)
+        QCOMPARE(qs(byHeadword->headword), text);
+}
+
+void TermTableTest::everyLabelAndHeadwordFindsItsOwnEntry()
+{
+    for (const TermEntry& e : dictionary::termTable()) {
+        QCOMPARE(dictionary::findByLabel(e.indexLabel), &e);
+        QCOMPARE(dictionary::findByHeadword(e.headword), &e);
+    }
+}
+
+void TermTableTest::showEntryStepsInOrder()
+{
+    RecordingDisplay display;
+    const TermEntry* entry = dictionary::findByLabel(u"EDO DRAM");
+    QVERIFY(entry);
+    dictionary::showEntry(display, *entry, entry->indexLabel);
+    const QStringList expected = {"Word=EDO DRAM", "yomi=イーディーオーラム",
+                                  "Text1=" + qs(entry->explanation), "hide SAKUIN",
+                                  "enable Vantrel"};
+    QCOMPARE(display.steps, expected);
+}
+
+QTEST_GUILESS_MAIN(TermTableTest)
+#include "tst_termtable.moc"

@@ -1,0 +1,29 @@
+// Prints every entry of the term table as one UTF-8 line: position, index label, headword,
+// reading and explanation, tab-separated, in index order, without a header.
+
+#include "dictionary/TermTable.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray utf8(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+}
+
+} // namespace
+
+int main()
+{
+    int position = 0;
+    for (const dictionary::TermEntry& e : dictionary::termTable()) {
+        const QByteArray line = QByteArray::number(++position) + '\t' + utf8(e.indexLabel) +
+                                '\t' + utf8(e.headword) + '\t' + utf8(e.reading) + '\t' +
+                                utf8(e.explanation) + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
