@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FakeDialogs.h"
+#include "dictionary/TermDisplay.h"
+#include "dictionary/TermLookup.h"
+#include "dictionary/TermTable.h"
+#include "ui/Application.h"
+#include "ui/FindingWindows.h"
+#include "ui/Vantrel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+// The running program as a test drives it: the real start-up, with dialogs answered by FakeDialogs.
+struct ProgramFixture {
+    FakeDialogs dialogs;
+    std::unique_ptr<Vantrel> main = startVantrel(dialogs);
+
+    ProgramFixture() { QVERIFY(QTest::qWaitForWindowActive(main.get())); }
+
+    template <typename T = QWidget>
+    T* field(const char* name) const
+    {
+        return main->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* Word() const { return field<QLineEdit>("Word"); }
+    QLabel* yomi() const { return field<QLabel>("yomi"); }
+    QPlainTextEdit* Text1() const { return field<QPlainTextEdit>("Text1"); }
+    QAction* action(const char* name) const { return field<QAction>(name); }
+    FindingWindows& finders() const { return main->findingWindows(); }
+
+    // Puts the entry with this label on show, as the index's OK does.
+    void show(std::u16string_view label) const
+    {
+        dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
+    }
+};
+
+inline QString toQString(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}

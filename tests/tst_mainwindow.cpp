@@ -1,0 +1,326 @@
+// The main window Vantrel: start-up state, read-only fields, shortcuts that come before the
+// fields' own keys, the disabled state, showEntry for every entry, and exit.
+
+#include "ProgramFixture.h"
+#include "ui/SAKUIN.h"
+#include "ui/ZENBU1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTimer>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpState();
+    void menus();
+    void geometryAndFrame();
+    void readOnlyFields_data();
+    void readOnlyFields();
+    void fieldsStillSelectAndScroll();
+    void shortcutsComeBeforeTheFields_data();
+    void shortcutsComeBeforeTheFields();
+    void disabledWindowTakesNoInput();
+    void focusComesBackWhenEnabled();
+    void showEntryForEveryEntry_data();
+    void showEntryForEveryEntry();
+    void entryWithoutReadingBlanksTheReading();
+    void exitEndsTheEventLoop_data();
+    void exitEndsTheEventLoop();
+    void cleanupTestCase() { m_shared.reset(); }
+
+private:
+    std::unique_ptr<ProgramFixture> m_shared;
+};
+
+void MainWindowTest::startUpState()
+{
+    ProgramFixture p;
+    QCOMPARE(p.main->windowTitle(), "Vantrel用語");
+    QCOMPARE(p.main->objectName(), "Vantrel");
+    QVERIFY(p.Word()->text().isEmpty());
+    QVERIFY(p.yomi()->text().isEmpty());
+    QVERIFY(p.Text1()->toPlainText().isEmpty());
+    QCOMPARE(p.field<QLabel>("Label1")->text(), "読み方：");
+    QCOMPARE(QApplication::focusWidget(), p.Text1());
+    QVERIFY(p.main->isEnabled());
+    QVERIFY(!p.finders().indexWindow());
+    QVERIFY(!p.finders().searchDialog());
+    // The banner: never shown, both CR LF pairs kept.
+    QLabel* banner = p.field<QLabel>("Text2");
+    QVERIFY(!banner->isVisible());
+    QVERIFY(banner->text().startsWith("Vantrel用語 Ver.1.0 \r\n"));
+    QVERIFY(banner->text().endsWith("\r\n"));
+    QCOMPARE(banner->text().count("\r\n"), 2);
+    QCOMPARE(p.main->bannerText(), banner->text());
+}
+
+void MainWindowTest::menus()
+{
+    ProgramFixture p;
+    QStringList titles;
+    for (QAction* title : p.main->menuBar()->actions())
+        titles << title->text();
+    QCOMPARE(titles, QStringList({"ファイル", "編集", "検索"}));
+
+    const auto items = [&](const char* menu) {
+        QStringList list;
+        for (QAction* a : p.field<QMenu>(menu)->actions()) {
+            list << (a->isSeparator() ? QString("-")
+                                      : a->objectName() + " " + a->text() + " " +
+                                            a->shortcut().toString());
+        }
+        return list;
+    };
+    QCOMPARE(items("fairu"), QStringList({"save テキスト保存 Ctrl+S", "-", "print 印刷 Ctrl+P", "-",
+                                          "endo 終了 Ctrl+E"}));
+    QCOMPARE(items("edit"), QStringList({"copy コピー Ctrl+C"}));
+    QCOMPARE(items("KENSK"), QStringList({"SAKIN 索引 Ctrl+L", "ZENB 語句検索 Ctrl+A"}));
+    // No caption carries an access key.
+    for (QAction* a : p.main->findChildren<QAction*>())
+        QVERIFY2(!a->text().contains('&'), qPrintable(a->text()));
+}
+
+void MainWindowTest::geometryAndFrame()
+{
+    ProgramFixture p;
+    QWidget* client = p.main->centralWidget();
+    QCOMPARE(client->size(), QSize(631, 409));
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(272, 199));
+    QCOMPARE(p.main->minimumSize(), p.main->maximumSize());
+    const Qt::WindowFlags flags = p.main->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(p.Word()->geometry(), QRect(0, 3, 631, 33));
+    QCOMPARE(p.Text1()->geometry(), QRect(0, 57, 631, 352));
+    QCOMPARE(p.Word()->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(p.yomi()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(p.Word()->font().pointSizeF(), 18.0);
+    QCOMPARE(p.Text1()->font().pointSizeF(), 14.25);
+    // The named Windows faces resolve to a face that holds Japanese.
+    QVERIFY(QFontMetrics(p.Text1()->font()).inFont(QChar(u'語')));
+}
+
+// Keys that would change a writable field.
+void MainWindowTest::readOnlyFields_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* name : {"Word", "Text1"}) {
+        const QString n = QString::fromLatin1(name);
+        QTest::newRow(qPrintable(n + " letter")) << n << int(Qt::Key_X) << int(Qt::NoModifier);
+        QTest::newRow(qPrintable(n + " Backspace")) << n << int(Qt::Key_Backspace) << 0;
+        QTest::newRow(qPrintable(n + " Delete")) << n << int(Qt::Key_Delete) << 0;
+        QTest::newRow(qPrintable(n + " Enter")) << n << int(Qt::Key_Return) << 0;
+        QTest::newRow(qPrintable(n + " paste")) << n << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow(qPrintable(n + " cut")) << n << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::newRow(qPrintable(n + " Shift+Insert"))
+            << n << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+    }
+}
+
+void MainWindowTest::readOnlyFields()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProgramFixture p;
+    p.show(u"CAD");
+    QApplication::clipboard()->setText("pasted");
+    QWidget* field = p.field(qPrintable(fieldName));
+    field->setFocus();
+    // Select everything first, so a cut, a deletion or a typed key would have text to replace.
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else
+        p.Text1()->selectAll();
+    const QString word = p.Word()->text(), explanation = p.Text1()->toPlainText();
+    QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(p.Word()->text(), word);
+    QCOMPARE(p.Text1()->toPlainText(), explanation);
+}
+
+void MainWindowTest::fieldsStillSelectAndScroll()
+{
+    ProgramFixture p;
+    p.show(u"SIMM");
+    p.Word()->setFocus();
+    p.Word()->home(false);
+    QTest::keyClick(p.Word(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(p.Word()->selectedText(), "SIMM");
+
+    p.Text1()->setFocus();
+    QTest::keyClick(p.Text1(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(p.Text1(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(p.Text1(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(p.Text1()->textCursor().selectedText().size(), 2);
+    // The 490-character explanation wraps and no horizontal scrolling is needed.
+    QCOMPARE(p.Text1()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(p.Text1()->document()->blockCount(), 1);
+    QVERIFY(p.Text1()->document()->lineCount() > 5);
+}
+
+void MainWindowTest::shortcutsComeBeforeTheFields_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::newRow("Word") << "Word";
+    QTest::newRow("Text1") << "Text1";
+}
+
+void MainWindowTest::shortcutsComeBeforeTheFields()
+{
+    QFETCH(QString, fieldName);
+    ProgramFixture p;
+    p.show(u"CAD");
+    QWidget* field = p.field(qPrintable(fieldName));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+
+    // Ctrl+C copies the banner, never the selection.
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), p.main->bannerText());
+
+    // Ctrl+A opens the search dialog and selects nothing.
+    const auto selection = [&] {
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->selectedText();
+        return p.Text1()->textCursor().selectedText();
+    };
+    const QString whole = fieldName == "Word" ? p.Word()->text() : p.Text1()->toPlainText();
+    QCOMPARE(selection(), whole.left(2));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(p.finders().searchDialog());
+    QVERIFY(p.finders().searchDialog()->isVisible());
+    QVERIFY(!p.main->isEnabled());
+    QVERIFY(selection() != whole);
+}
+
+void MainWindowTest::disabledWindowTakesNoInput()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    p.action("SAKIN")->trigger();
+    QVERIFY(!p.main->isEnabled());
+    SAKUIN* index = p.finders().indexWindow();
+    QVERIFY(index && index->isVisible());
+
+    // Shortcuts: neither Exit nor the search item acts.
+    QTest::keyClick(p.main.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(p.main.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!p.finders().searchDialog());
+    QVERIFY(p.main->isVisible());
+    // Menus: a click on a title opens nothing.
+    QMenuBar* bar = p.main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
+    QVERIFY(!p.field<QMenu>("fairu")->isVisible());
+    // Mouse and keys in the fields.
+    QTest::mouseClick(p.Text1()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QVERIFY(!p.Text1()->hasFocus());
+    // A close request from the window manager is refused; the term stays on show.
+    QVERIFY(!p.main->close());
+    QVERIFY(p.main->isVisible());
+    QCOMPARE(p.Word()->text(), "CAD");
+    QVERIFY(p.finders().indexWindow());
+}
+
+void MainWindowTest::focusComesBackWhenEnabled()
+{
+    ProgramFixture p;
+    p.Word()->setFocus();
+    p.action("ZENB")->trigger();
+    QVERIFY(!p.main->isEnabled());
+    p.main->findingWindows().cancelSearch();
+    QVERIFY(p.main->isEnabled());
+    p.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
+    QCOMPARE(QApplication::focusWidget(), p.Word());
+}
+
+void MainWindowTest::showEntryForEveryEntry_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("byLabel");
+    for (int i = 1; i <= int(dictionary::kTermCount); ++i) {
+        QTest::addRow("%d label", i) << i << true;
+        QTest::addRow("%d headword", i) << i << false;
+    }
+}
+
+void MainWindowTest::showEntryForEveryEntry()
+{
+    if (!m_shared) // one window for all 894 rows
+        m_shared = std::make_unique<ProgramFixture>();
+    ProgramFixture& p = *m_shared;
+    QFETCH(int, position);
+    QFETCH(bool, byLabel);
+    const dictionary::TermEntry& entry = dictionary::termTable()[std::size_t(position - 1)];
+    const std::u16string_view shown = byLabel ? entry.indexLabel : entry.headword;
+    p.action("SAKIN")->trigger();
+    QVERIFY(!p.main->isEnabled());
+    const dictionary::TermEntry* found =
+        byLabel ? dictionary::findByLabel(shown) : dictionary::findByHeadword(shown);
+    QCOMPARE(found, &entry);
+    dictionary::showEntry(*p.main, *found, shown);
+    QCOMPARE(p.Word()->text(), toQString(shown));
+    QCOMPARE(p.yomi()->text(), toQString(entry.reading));
+    QCOMPARE(p.Text1()->toPlainText(), toQString(entry.explanation));
+    QVERIFY(p.main->isEnabled());
+    QVERIFY(!p.finders().indexWindow()->isVisible());
+}
+
+void MainWindowTest::entryWithoutReadingBlanksTheReading()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    QVERIFY(!p.yomi()->text().isEmpty());
+    p.show(u"外字");
+    QVERIFY(p.yomi()->text().isEmpty());
+    QCOMPARE(p.Word()->text(), "外字");
+}
+
+void MainWindowTest::exitEndsTheEventLoop_data()
+{
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("Exit item") << false;
+    QTest::newRow("close by frame") << true;
+}
+
+void MainWindowTest::exitEndsTheEventLoop()
+{
+    QFETCH(bool, byFrame);
+    m_shared.reset();
+    ProgramFixture p;
+    // The index window has been used and so only hidden; the search dialog is still open.
+    p.action("SAKIN")->trigger();
+    p.show(u"CAD");
+    p.action("ZENB")->trigger();
+    p.show(u"CAD");
+    QVERIFY(p.finders().indexWindow() && !p.finders().indexWindow()->isVisible());
+    QVERIFY(p.finders().searchDialog()->isVisible());
+
+    QTimer::singleShot(0, p.main.get(), [&] {
+        if (byFrame)
+            p.main->close();
+        else
+            QTest::keyClick(p.main.get(), Qt::Key_E, Qt::ControlModifier);
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // a watchdog, never expected
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!p.main->isVisible());
+    QVERIFY(!p.finders().indexWindow());
+    QVERIFY(!p.finders().searchDialog());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
