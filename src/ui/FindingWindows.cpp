@@ -4,6 +4,7 @@
 #include "Vantrel.h"
 #include "ZENBU1.h"
 
+#include <QApplication>
 #include <QWindow>
 
 FindingWindows::FindingWindows(Vantrel& main)
@@ -45,8 +46,13 @@ void FindingWindows::openSearch()
 
 void FindingWindows::hideIndex()
 {
-    if (m_index)
-        m_index->hide();
+    if (!m_index || !m_index->isVisible())
+        return;
+    // When the user confirmed in the index, the term now on show is where they will look next.
+    const bool indexWasActive = QApplication::activeWindow() == m_index;
+    m_index->hide();
+    if (indexWasActive)
+        m_main.activateWindow();
 }
 
 void FindingWindows::cancelIndex()

@@ -54,7 +54,6 @@ SAKUIN::SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders)
     const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
     setFixedSize(size);
     setGeometry(QRect(kClientPlace - QPoint(0, menuHeight), size));
-    List1->setFocus();
 }
 
 void SAKUIN::createControls()
@@ -168,6 +167,12 @@ void SAKUIN::confirm()
 void SAKUIN::updateSelectionLabel()
 {
     Label2->setText(selectedText());
+}
+
+void SAKUIN::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    List1->setFocus(); // the list holds the focus whenever the window comes up
 }
 
 void SAKUIN::closeEvent(QCloseEvent* event)

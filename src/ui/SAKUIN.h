@@ -27,6 +27,7 @@ public:
     void jumpTo(QStringView target);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,0 +1,285 @@
+// The index window SAKUIN: its list, jump menus, OK, cancel and lifecycle.
+
+#include "ProgramFixture.h"
+#include "ui/SAKUIN.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+struct IndexFixture : ProgramFixture {
+    SAKUIN* index = nullptr;
+
+    IndexFixture() { open(); }
+
+    void open()
+    {
+        action("SAKIN")->trigger();
+        index = finders().indexWindow();
+        QVERIFY(index);
+        // isActiveWindow() is always true for a parentless tool window; wait for the real thing.
+        QTRY_COMPARE(QApplication::activeWindow(), index);
+    }
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        return index->findChild<T*>(QString::fromLatin1(name));
+    }
+    QListWidget* List1() const { return control<QListWidget>("List1"); }
+    QLabel* Label2() const { return control<QLabel>("Label2"); }
+    QString selected() const
+    {
+        const auto items = List1()->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
+    void jump(const char* name) const { control<QAction>(name)->trigger(); }
+    void click(const char* button) const
+    {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class IndexWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindow();
+    void menuBarShowsEveryTitle();
+    void jumps_data();
+    void jumps();
+    void selectionLabelFollowsKeysAndMouse();
+    void okWithNothingSelected();
+    void okShowsTheLabelledEntry();
+    void hiddenWindowKeepsItsState();
+    void cancelDiscardsTheWindow();
+    void closeRequestActsAsCancel();
+    void enterEscapeAndDoubleClickPressNothing_data();
+    void enterEscapeAndDoubleClickPressNothing();
+};
+
+void IndexWindowTest::newWindow()
+{
+    IndexFixture f;
+    QCOMPARE(f.index->windowTitle(), "索引");
+    QVERIFY(!f.main->isEnabled());
+    QVERIFY(f.index->isEnabled());
+    QCOMPARE(f.List1()->count(), 447);
+    for (int i = 0; i < 447; ++i)
+        QCOMPARE(f.List1()->item(i)->text(), toQString(dictionary::termTable()[i].indexLabel));
+    QVERIFY(f.List1()->selectedItems().isEmpty());
+    QVERIFY(f.Label2()->text().isEmpty());
+    QCOMPARE(f.control<QLabel>("Label1")->text(), "447件あります。");
+    QCOMPARE(QApplication::focusWidget(), f.List1());
+    // Focus-in makes a row current without selecting it; the label must stay empty.
+    QVERIFY(f.Label2()->text().isEmpty());
+    QCOMPARE(f.control<QPushButton>("Command1")->text(), "OK");
+    QCOMPARE(f.control<QPushButton>("Command2")->text(), "ｷｬﾝｾﾙ");
+    QTest::keyClick(f.List1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control("Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control("Command2"));
+
+    const Qt::WindowFlags flags = f.index->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool); // no taskbar entry
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(f.index->centralWidget()->size(), QSize(334, 231));
+    QCOMPARE(f.index->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(396, 174));
+    QCOMPARE(f.index->minimumSize(), f.index->maximumSize());
+}
+
+void IndexWindowTest::menuBarShowsEveryTitle()
+{
+    IndexFixture f;
+    QStringList titles;
+    for (QMenuBar* row : f.index->findChildren<QMenuBar*>()) {
+        QVERIFY(row->isVisible());
+        for (QAction* title : row->actions()) {
+            const QRect place = row->actionGeometry(title);
+            QVERIFY2(place.isValid() && row->rect().contains(place), qPrintable(title->text()));
+            titles << title->text();
+        }
+        // No title is hidden behind an overflow button.
+        for (QToolButton* button : row->findChildren<QToolButton*>())
+            QVERIFY(!button->isVisible());
+    }
+    QCOMPARE(titles, QStringList({"数字", "A-F", "G-L", "M-R", "S-X", "Y-Z", "あ行", "か行",
+                                  "さ行", "た行", "な行", "は行", "ま行", "や行", "ら行", "わ行",
+                                  "漢字"}));
+    QCOMPARE(f.control<QMenu>("Kg")->actions().size(), 5);
+    for (QAction* a : f.index->findChildren<QAction*>()) {
+        QVERIFY(a->shortcut().isEmpty());
+        QVERIFY(a->isEnabled() && !a->isCheckable());
+    }
+}
+
+void IndexWindowTest::jumps_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected"); // empty: the selection stays as it was
+    const char* rows[][2] = {
+        {"SUJI", "10BASE2"}, {"a", "A/D"}, {"b", "BABYAT"}, {"c", "CAD"}, {"d", "D/A"},
+        {"e", "EDO DRAM"}, {"f", "FD"}, {"g", "GB"}, {"h", "HUB"}, {"i", "I/Oデータ"},
+        {"j", "JPEG"}, {"K", "KB"}, {"l", "LAN"}, {"m", "MACINTOSH"}, {"n", "NOS"},
+        {"o", "OCR"}, {"p", "P54C"}, {"q", ""}, {"r", "RISC"}, {"s", "SCSI"}, {"t", "TB"},
+        {"u", "UNIX"}, {"v", "VGA"}, {"w", "WINDOWS"}, {"x", "X86"}, {"y", ""},
+        {"z", "ZMODEM"}, {"aa", "アーキテクチャ"}, {"ii", "インクジェットプリンタ"},
+        {"uu", "ウィザード"}, {"ee", "エイサー"}, {"oo", "オーバーフロー"}, {"kaka", "カーソル"},
+        {"kiki", "キャッシュメモリ"}, {"kuku", "クライアント"}, {"keke", ""}, {"koko", "コード"},
+        {"sasa", "サードパーティー"}, {"sisi", "シーク"}, {"susu", "スイッチ"}, {"sese", "セーブ"},
+        {"soso", "ソート"}, {"tata", "ターミネータ"}, {"titi", "チップセット"},
+        {"tutu", "ツイストペア線"}, {"tete", "デバイス"}, {"toto", "ドキュメント"},
+        {"nana", "ナナオ"}, {"nini", "ニフティーサーブ"}, {"nunu", ""}, {"nene", "ネットスケープ"},
+        {"nono", "ノンインターレース"}, {"haha", "バージョン"}, {"hihi", "ピアツーピア"},
+        {"huhu", "ファイル"}, {"hehe", "ページモード"}, {"hoho", "ポインタ"},
+        {"mama", "マイクロアーキテクチャ"}, {"mimi", "メニュー"}, {"mumu", ""}, {"meme", "メルコ"},
+        {"momo", "モジュール"}, {"yaya", ""}, {"yuyu", "ユーザー"}, {"yoyo", ""},
+        {"rara", "ライトプロテクト"}, {"riri", "リアルタイム処理"}, {"ruru", "ルータ"},
+        {"rere", "レーザープリンタ"}, {"roro", "ローカルバス"}, {"wawa", "ワークシート"},
+        {"wowo", ""}, {"nnnn", ""}, {"KANJI", "圧縮ソフト"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
+}
+
+void IndexWindowTest::jumps()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    IndexFixture f;
+    f.jump("c"); // start from a selection, so a command that does nothing is seen to keep it
+    QCOMPARE(f.selected(), "CAD");
+    f.jump(qPrintable(command));
+    const QString want = expected.isEmpty() ? QStringLiteral("CAD") : expected;
+    QCOMPARE(f.selected(), want);
+    QCOMPARE(f.Label2()->text(), want);
+    QVERIFY(f.List1()->visualItemRect(f.List1()->selectedItems().first()).intersects(
+        f.List1()->viewport()->rect()));
+    // A jump looks nothing up.
+    QVERIFY(f.main->headwordText().isEmpty());
+    QVERIFY(!f.main->isEnabled());
+}
+
+void IndexWindowTest::selectionLabelFollowsKeysAndMouse()
+{
+    IndexFixture f;
+    QTest::keyClick(f.List1(), Qt::Key_Down);
+    QVERIFY(!f.selected().isEmpty());
+    QCOMPARE(f.Label2()->text(), f.selected());
+    QTest::keyClick(f.List1(), Qt::Key_Down);
+    QCOMPARE(f.Label2()->text(), f.selected());
+
+    QListWidgetItem* item = f.List1()->item(3);
+    QTest::mouseClick(f.List1()->viewport(), Qt::LeftButton, {},
+                      f.List1()->visualItemRect(item).center());
+    QCOMPARE(f.selected(), "286");
+    QCOMPARE(f.Label2()->text(), "286");
+}
+
+void IndexWindowTest::okWithNothingSelected()
+{
+    IndexFixture f;
+    f.show(u"CAD");
+    f.action("SAKIN")->trigger();
+    QVERIFY(f.index->isVisible());
+    f.List1()->clearSelection();
+    f.click("Command1");
+    QVERIFY(f.index->isVisible());
+    QVERIFY(!f.main->isEnabled());
+    QCOMPARE(f.main->headwordText(), "CAD");
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void IndexWindowTest::okShowsTheLabelledEntry()
+{
+    IndexFixture f;
+    f.jump("e");
+    f.click("Command1");
+    QCOMPARE(f.main->headwordText(), "EDO DRAM");
+    QCOMPARE(f.main->readingText(), "イーディーオーラム");
+    QCOMPARE(f.main->explanationText(),
+             toQString(dictionary::findByHeadword(u"EDO RAM")->explanation));
+    QVERIFY(!f.index->isVisible());
+    QVERIFY(f.main->isEnabled());
+}
+
+void IndexWindowTest::hiddenWindowKeepsItsState()
+{
+    IndexFixture f;
+    f.jump("kaka");
+    const int scroll = f.List1()->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    f.click("Command1");
+    QVERIFY(!f.index->isVisible());
+    SAKUIN* before = f.index;
+    f.open();
+    QCOMPARE(f.index, before);
+    QCOMPARE(f.selected(), "カーソル");
+    QCOMPARE(f.Label2()->text(), "カーソル");
+    QCOMPARE(f.List1()->verticalScrollBar()->value(), scroll);
+    QVERIFY(!f.main->isEnabled());
+}
+
+void IndexWindowTest::cancelDiscardsTheWindow()
+{
+    IndexFixture f;
+    f.show(u"CAD");
+    f.action("SAKIN")->trigger();
+    f.jump("kaka");
+    QPointer<SAKUIN> old = f.index;
+    f.click("Command2");
+    QVERIFY(f.main->isEnabled());
+    QCOMPARE(f.main->headwordText(), "CAD"); // the fields are left as they were
+    QVERIFY(!f.finders().indexWindow());
+    QTRY_VERIFY(!old);
+    f.open();
+    QVERIFY(f.selected().isEmpty());
+    QVERIFY(f.Label2()->text().isEmpty());
+}
+
+void IndexWindowTest::closeRequestActsAsCancel()
+{
+    IndexFixture f;
+    QPointer<SAKUIN> old = f.index;
+    f.index->close(); // what Alt+F4 asks through the window manager
+    QVERIFY(f.main->isEnabled());
+    QVERIFY(!f.finders().indexWindow());
+    QTRY_VERIFY(!old);
+}
+
+void IndexWindowTest::enterEscapeAndDoubleClickPressNothing_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("double-click") << 0;
+}
+
+void IndexWindowTest::enterEscapeAndDoubleClickPressNothing()
+{
+    QFETCH(int, input);
+    IndexFixture f;
+    QListWidgetItem* item = f.List1()->item(5);
+    if (input) {
+        f.List1()->setCurrentItem(item);
+        QTest::keyClick(f.List1(), Qt::Key(input));
+    } else {
+        QTest::mouseDClick(f.List1()->viewport(), Qt::LeftButton, {},
+                           f.List1()->visualItemRect(item).center());
+    }
+    QCOMPARE(f.selected(), item->text());
+    QVERIFY(f.index->isVisible());
+    QVERIFY(f.finders().indexWindow());
+    QVERIFY(!f.main->isEnabled());
+    QVERIFY(f.main->headwordText().isEmpty());
+}
+
+QTEST_MAIN(IndexWindowTest)
+#include "tst_indexwindow.moc"
