@@ -8,7 +8,10 @@ namespace TextExport {
 
 std::optional<QByteArray> toCodePage932(QStringView text)
 {
-    QStringEncoder encoder("windows-31j");
+    // A lone surrogate at the end would be held back as the start of a pair and silently dropped.
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
         return std::nullopt;
     // The conversion runs when the result becomes a QByteArray; only then is hasError() true
