@@ -1,0 +1,144 @@
+// Printing the term on show: the print dialog's cancel and failures, a print that runs through,
+// and the printed page itself, read back from Qt's PDF output.
+
+#include "PdfText.h"
+#include "ProgramFixture.h"
+#include "output/TermPrinter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString printToPdf(const QString& path, const QString& headword, const QString& reading,
+                   const QString& explanation)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    if (!TermPrinter::printTerm(printer, headword, reading, explanation))
+        return QStringLiteral("<print failed>");
+    return PdfText::text(path);
+}
+
+} // namespace
+
+class PrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cancelShowsTheMessage();
+    void printerFailureShowsTheMessage();
+    void printThatRunsThroughShowsNothing();
+    void pageContent_data();
+    void pageContent();
+    void longTextGoesOnToFurtherPages();
+};
+
+void PrintingTest::cancelShowsTheMessage()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    p.dialogs.acceptPrint = false;
+    QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(p.dialogs.printDialogs, 1);
+    QCOMPARE(p.dialogs.messages.size(), 1);
+    QCOMPARE(p.dialogs.messages[0].title, "Vantrel印刷");
+    QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+}
+
+void PrintingTest::printerFailureShowsTheMessage()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    p.dialogs.acceptPrint = true;
+    p.dialogs.choosePrinterWith = [](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName("/no/such/folder/out.pdf"); // the printer cannot start
+    };
+    p.action("print")->trigger();
+    QCOMPARE(p.dialogs.messages.size(), 1);
+    QCOMPARE(p.dialogs.messages[0].title, "Vantrel印刷");
+    QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+}
+
+void PrintingTest::printThatRunsThroughShowsNothing()
+{
+    ProgramFixture p;
+    p.show(u"外字");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    p.dialogs.acceptPrint = true;
+    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    p.action("print")->trigger();
+    QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(PdfText::pages(pdf), 1);
+    QVERIFY(PdfText::text(pdf).startsWith("外字\n"));
+    QCOMPARE(p.main->headwordText(), "外字");
+    QVERIFY(p.main->isEnabled());
+}
+
+void PrintingTest::pageContent_data()
+{
+    QTest::addColumn<QString>("label"); // empty: no term on show
+    QTest::newRow("with reading") << "CAD";
+    QTest::newRow("without reading") << "外字";
+    QTest::newRow("no term on show") << "";
+    QTest::newRow("SIMM, the longest") << "SIMM";
+    QTest::newRow("PENTIUMⅡ") << "PENTIUMⅡ";
+}
+
+void PrintingTest::pageContent()
+{
+    QFETCH(QString, label);
+    QString headword, reading, explanation;
+    if (!label.isEmpty()) {
+        const dictionary::TermEntry* e = dictionary::findByLabel(
+            {reinterpret_cast<const char16_t*>(label.utf16()), std::size_t(label.size())});
+        headword = label;
+        reading = toQString(e->reading);
+        explanation = toQString(e->explanation);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    const QString text = printToPdf(pdf, headword, reading, explanation);
+    QCOMPARE(PdfText::pages(pdf), 1);
+    QStringList lines = text.split('\n');
+    lines.removeAll("\f");
+    lines.removeAll("");
+    if (label.isEmpty()) {
+        QVERIFY2(lines.isEmpty(), qPrintable(text));
+        return;
+    }
+    // The headword first, then the reading (when there is one), then the explanation, which may
+    // wrap onto further lines but loses nothing.
+    QCOMPARE(lines.value(0), headword);
+    int next = 1;
+    if (!reading.isEmpty())
+        QCOMPARE(lines.value(next++), reading);
+    QString rest = lines.mid(next).join(QString());
+    // The font draws "～" and "〜" with one glyph, which pdftotext reads back as "〜".
+    rest.replace(u'〜', u'～');
+    QCOMPARE(rest.remove(' '), QString(explanation).remove(' '));
+    if (label == "SIMM")
+        QVERIFY(lines.size() - next > 3); // wrapped to the page width
+}
+
+void PrintingTest::longTextGoesOnToFurtherPages()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("long.pdf");
+    QString explanation;
+    for (int i = 0; i < 300; ++i)
+        explanation += QStringLiteral("第%1文。長い説明もページの幅で折り返す。").arg(i);
+    const QString text = printToPdf(pdf, "LONG", "ロング", explanation);
+    QVERIFY(PdfText::pages(pdf) > 1);
+    QString joined = text;
+    joined.remove('\n').remove('\f').remove(' ');
+    QVERIFY(joined.contains(QString(explanation).remove(' ')));
+}
+
+QTEST_MAIN(PrintingTest)
+#include "tst_printing.moc"
