@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
 {
@@ -14,6 +17,12 @@ std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
         icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon); // the same icon on every window of the program
     QApplication::setApplicationName(QStringLiteral("Vantrel用語"));
+
+    // Qt's own dialogs and context menus speak Japanese, like the rest of the program.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 
     auto window = std::make_unique<Vantrel>(dialogs);
     window->show();
