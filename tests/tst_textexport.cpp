@@ -97,6 +97,7 @@ private slots:
     void readOnlyFolder();
     void fullDisk();
     void unmappableCharacterIsRefused();
+    void oneWayMappingIsRefused();
 };
 
 void TextExportTest::exactBytes_data()
@@ -369,6 +370,20 @@ void TextExportTest::unmappableCharacterIsRefused()
         QVERIFY(failure);
         QCOMPARE(readAll(path), QByteArray("old"));
     }
+}
+
+// U+F86F has no character of its own in code page 932: the converter writes it as the bytes of
+// "№", so the file would not read back as what was on show.
+void TextExportTest::oneWayMappingIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("term.txt");
+    writeFile(path, "old");
+    const QString text = QStringLiteral("A") + QChar(0xF86F);
+    QVERIFY(!TextExport::toCodePage932(text));
+    QVERIFY(TextExport::writeTerm(path, "banner\r\n", "X", "", text));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(TextExport::toCodePage932(u"№").value_or("<refused>"), QByteArray("\x87\x82"));
 }
 
 QTEST_MAIN(TextExportTest)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace TextExport {
@@ -18,6 +19,12 @@ std::optional<QByteArray> toCodePage932(QStringView text)
     // for a character the code page lacks (which would otherwise come out as FC FC).
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())
+        return std::nullopt;
+    // A few characters map one way only (U+F86F is written as the bytes of "№"): refuse any
+    // text that would not read back as itself.
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    const QString back = decoder.decode(bytes);
+    if (decoder.hasError() || back != text)
         return std::nullopt;
     return bytes;
 }
