@@ -19,7 +19,11 @@ struct ProgramFixture {
     FakeDialogs dialogs;
     std::unique_ptr<Vantrel> main = startVantrel(dialogs);
 
-    ProgramFixture() { QVERIFY(QTest::qWaitForWindowActive(main.get())); }
+    ProgramFixture()
+    {
+        main->activateWindow(); // without a window manager nothing else gives it the focus
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
 
     template <typename T = QWidget>
     T* field(const char* name) const

@@ -23,6 +23,7 @@ private slots:
     void fieldsStillSelectAndScroll();
     void shortcutsComeBeforeTheFields_data();
     void shortcutsComeBeforeTheFields();
+    void fieldsNeverActOnTheWindowKeys();
     void disabledWindowTakesNoInput();
     void focusComesBackWhenEnabled();
     void showEntryForEveryEntry_data();
@@ -202,6 +203,26 @@ void MainWindowTest::shortcutsComeBeforeTheFields()
     QVERIFY(p.finders().searchDialog()->isVisible());
     QVERIFY(!p.main->isEnabled());
     QVERIFY(selection() != whole);
+}
+
+// When the window's shortcut cannot run (another window is active), the key still must not make
+// a field copy its selection or select everything.
+void MainWindowTest::fieldsNeverActOnTheWindowKeys()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    p.action("ZENB")->trigger();
+    p.main->setMainEnabled(true); // as after a hit: the dialog stays open and active
+    QTRY_COMPARE(QApplication::activeWindow(), p.finders().searchDialog());
+    QApplication::clipboard()->setText("before");
+    p.Text1()->selectAll();
+    const QString selected = p.Text1()->textCursor().selectedText();
+    QTest::keyClick(p.Text1(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), "before");
+    p.Text1()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(p.Text1(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(p.Text1()->textCursor().selectedText().isEmpty());
+    QVERIFY(!selected.isEmpty());
 }
 
 void MainWindowTest::disabledWindowTakesNoInput()

@@ -10,10 +10,13 @@ ShortcutGuard::ShortcutGuard(QList<QKeySequence> windowKeys, QObject* parent)
 
 bool ShortcutGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (m_windowKeys.contains(QKeySequence(key->keyCombination()))) {
-            // Not accepted: the shortcut map goes on to the window's action.
+            // An override left unaccepted lets the shortcut map go on to the window's action. A
+            // key press that still arrives found no action to run (the window was not active):
+            // the field must not take it either, so Ctrl+C never copies a selection.
             event->ignore();
             return true;
         }

@@ -7,7 +7,8 @@
 // Text fields claim Ctrl+C, Ctrl+A and other editing keys for themselves through
 // ShortcutOverride, which would keep those keys from the window's own shortcuts. Installed on a
 // field, this filter refuses the override for the window's shortcut keys, so the window's
-// actions always come first whichever field has the focus.
+// actions always come first whichever field has the focus, and the fields never act on those keys
+// themselves.
 class ShortcutGuard : public QObject {
     Q_OBJECT
 public:
