@@ -25,8 +25,7 @@ struct ProgramFixture {
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
     }
 
-    template <typename T = QWidget>
-    T* field(const char* name) const
+    template <typename T = QWidget> T* field(const char* name) const
     {
         return main->findChild<T*>(QString::fromLatin1(name));
     }

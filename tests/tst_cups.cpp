@@ -58,7 +58,8 @@ void CupsTest::printsOneDocumentOfOnePage()
 {
     ProgramFixture p;
     p.show(u"SIMM");
-    const QString job = QStringLiteral("vantrel-cups-test-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString job =
+        QStringLiteral("vantrel-cups-test-%1").arg(QDateTime::currentMSecsSinceEpoch());
     p.dialogs.acceptPrint = true;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
         printer.setPrinterName(kQueue);

@@ -25,8 +25,7 @@ struct IndexFixture : ProgramFixture {
         // isActiveWindow() is always true for a parentless tool window; wait for the real thing.
         QTRY_COMPARE(QApplication::activeWindow(), index);
     }
-    template <typename T = QWidget>
-    T* control(const char* name) const
+    template <typename T = QWidget> T* control(const char* name) const
     {
         return index->findChild<T*>(QString::fromLatin1(name));
     }
@@ -109,9 +108,8 @@ void IndexWindowTest::menuBarShowsEveryTitle()
         for (QToolButton* button : row->findChildren<QToolButton*>())
             QVERIFY(!button->isVisible());
     }
-    QCOMPARE(titles, QStringList({"数字", "A-F", "G-L", "M-R", "S-X", "Y-Z", "あ行", "か行",
-                                  "さ行", "た行", "な行", "は行", "ま行", "や行", "ら行", "わ行",
-                                  "漢字"}));
+    QCOMPARE(titles, QStringList({"数字", "A-F", "G-L", "M-R", "S-X", "Y-Z", "あ行", "か行", "さ行",
+                                  "た行", "な行", "は行", "ま行", "や行", "ら行", "わ行", "漢字"}));
     QCOMPARE(f.control<QMenu>("Kg")->actions().size(), 5);
     for (QAction* a : f.index->findChildren<QAction*>()) {
         QVERIFY(a->shortcut().isEmpty());
@@ -124,25 +122,80 @@ void IndexWindowTest::jumps_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("expected"); // empty: the selection stays as it was
     const char* rows[][2] = {
-        {"SUJI", "10BASE2"}, {"a", "A/D"}, {"b", "BABYAT"}, {"c", "CAD"}, {"d", "D/A"},
-        {"e", "EDO DRAM"}, {"f", "FD"}, {"g", "GB"}, {"h", "HUB"}, {"i", "I/Oデータ"},
-        {"j", "JPEG"}, {"K", "KB"}, {"l", "LAN"}, {"m", "MACINTOSH"}, {"n", "NOS"},
-        {"o", "OCR"}, {"p", "P54C"}, {"q", ""}, {"r", "RISC"}, {"s", "SCSI"}, {"t", "TB"},
-        {"u", "UNIX"}, {"v", "VGA"}, {"w", "WINDOWS"}, {"x", "X86"}, {"y", ""},
-        {"z", "ZMODEM"}, {"aa", "アーキテクチャ"}, {"ii", "インクジェットプリンタ"},
-        {"uu", "ウィザード"}, {"ee", "エイサー"}, {"oo", "オーバーフロー"}, {"kaka", "カーソル"},
-        {"kiki", "キャッシュメモリ"}, {"kuku", "クライアント"}, {"keke", ""}, {"koko", "コード"},
-        {"sasa", "サードパーティー"}, {"sisi", "シーク"}, {"susu", "スイッチ"}, {"sese", "セーブ"},
-        {"soso", "ソート"}, {"tata", "ターミネータ"}, {"titi", "チップセット"},
-        {"tutu", "ツイストペア線"}, {"tete", "デバイス"}, {"toto", "ドキュメント"},
-        {"nana", "ナナオ"}, {"nini", "ニフティーサーブ"}, {"nunu", ""}, {"nene", "ネットスケープ"},
-        {"nono", "ノンインターレース"}, {"haha", "バージョン"}, {"hihi", "ピアツーピア"},
-        {"huhu", "ファイル"}, {"hehe", "ページモード"}, {"hoho", "ポインタ"},
-        {"mama", "マイクロアーキテクチャ"}, {"mimi", "メニュー"}, {"mumu", ""}, {"meme", "メルコ"},
-        {"momo", "モジュール"}, {"yaya", ""}, {"yuyu", "ユーザー"}, {"yoyo", ""},
-        {"rara", "ライトプロテクト"}, {"riri", "リアルタイム処理"}, {"ruru", "ルータ"},
-        {"rere", "レーザープリンタ"}, {"roro", "ローカルバス"}, {"wawa", "ワークシート"},
-        {"wowo", ""}, {"nnnn", ""}, {"KANJI", "圧縮ソフト"},
+        {"SUJI", "10BASE2"},
+        {"a", "A/D"},
+        {"b", "BABYAT"},
+        {"c", "CAD"},
+        {"d", "D/A"},
+        {"e", "EDO DRAM"},
+        {"f", "FD"},
+        {"g", "GB"},
+        {"h", "HUB"},
+        {"i", "I/Oデータ"},
+        {"j", "JPEG"},
+        {"K", "KB"},
+        {"l", "LAN"},
+        {"m", "MACINTOSH"},
+        {"n", "NOS"},
+        {"o", "OCR"},
+        {"p", "P54C"},
+        {"q", ""},
+        {"r", "RISC"},
+        {"s", "SCSI"},
+        {"t", "TB"},
+        {"u", "UNIX"},
+        {"v", "VGA"},
+        {"w", "WINDOWS"},
+        {"x", "X86"},
+        {"y", ""},
+        {"z", "ZMODEM"},
+        {"aa", "アーキテクチャ"},
+        {"ii", "インクジェットプリンタ"},
+        {"uu", "ウィザード"},
+        {"ee", "エイサー"},
+        {"oo", "オーバーフロー"},
+        {"kaka", "カーソル"},
+        {"kiki", "キャッシュメモリ"},
+        {"kuku", "クライアント"},
+        {"keke", ""},
+        {"koko", "コード"},
+        {"sasa", "サードパーティー"},
+        {"sisi", "シーク"},
+        {"susu", "スイッチ"},
+        {"sese", "セーブ"},
+        {"soso", "ソート"},
+        {"tata", "ターミネータ"},
+        {"titi", "チップセット"},
+        {"tutu", "ツイストペア線"},
+        {"tete", "デバイス"},
+        {"toto", "ドキュメント"},
+        {"nana", "ナナオ"},
+        {"nini", "ニフティーサーブ"},
+        {"nunu", ""},
+        {"nene", "ネットスケープ"},
+        {"nono", "ノンインターレース"},
+        {"haha", "バージョン"},
+        {"hihi", "ピアツーピア"},
+        {"huhu", "ファイル"},
+        {"hehe", "ページモード"},
+        {"hoho", "ポインタ"},
+        {"mama", "マイクロアーキテクチャ"},
+        {"mimi", "メニュー"},
+        {"mumu", ""},
+        {"meme", "メルコ"},
+        {"momo", "モジュール"},
+        {"yaya", ""},
+        {"yuyu", "ユーザー"},
+        {"yoyo", ""},
+        {"rara", "ライトプロテクト"},
+        {"riri", "リアルタイム処理"},
+        {"ruru", "ルータ"},
+        {"rere", "レーザープリンタ"},
+        {"roro", "ローカルバス"},
+        {"wawa", "ワークシート"},
+        {"wowo", ""},
+        {"nnnn", ""},
+        {"KANJI", "圧縮ソフト"},
     };
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
@@ -159,8 +212,9 @@ void IndexWindowTest::jumps()
     const QString want = expected.isEmpty() ? QStringLiteral("CAD") : expected;
     QCOMPARE(f.selected(), want);
     QCOMPARE(f.Label2()->text(), want);
-    QVERIFY(f.List1()->visualItemRect(f.List1()->selectedItems().first()).intersects(
-        f.List1()->viewport()->rect()));
+    QVERIFY(f.List1()
+                ->visualItemRect(f.List1()->selectedItems().first())
+                .intersects(f.List1()->viewport()->rect()));
     // A jump looks nothing up.
     QVERIFY(f.main->headwordText().isEmpty());
     QVERIFY(!f.main->isEnabled());

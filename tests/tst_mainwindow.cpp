@@ -5,10 +5,10 @@
 #include "ui/SAKUIN.h"
 #include "ui/ZENBU1.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -70,9 +70,9 @@ void MainWindowTest::menus()
     const auto items = [&](const char* menu) {
         QStringList list;
         for (QAction* a : p.field<QMenu>(menu)->actions()) {
-            list << (a->isSeparator() ? QString("-")
-                                      : a->objectName() + " " + a->text() + " " +
-                                            a->shortcut().toString());
+            list << (a->isSeparator()
+                         ? QString("-")
+                         : a->objectName() + " " + a->text() + " " + a->shortcut().toString());
         }
         return list;
     };
@@ -241,7 +241,8 @@ void MainWindowTest::disabledWindowTakesNoInput()
     QVERIFY(p.main->isVisible());
     // Menus: a click on a title opens nothing.
     QMenuBar* bar = p.main->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(bar->actions().first()).center());
     QVERIFY(!p.field<QMenu>("fairu")->isVisible());
     // Mouse and keys in the fields.
     QTest::mouseClick(p.Text1()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));

@@ -240,8 +240,8 @@ private:
             break;
         }
         case 2: {
-            static const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown,
-                                           Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End,
+            static const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_PageDown,
+                                           Qt::Key_PageUp, Qt::Key_Home,  Qt::Key_End,
                                            Qt::Key_Return, Qt::Key_Escape};
             const Qt::Key key = keys[pick(8)];
             lastAction = "key in the list " + QKeySequence(key).toString();
@@ -388,7 +388,8 @@ private:
             return false;
         ++actions[lastAction.section(' ', 0, 0)];
         if (p.main->isEnabled() != model.mainEnabled)
-            return fail(model.mainEnabled ? "the main window is disabled" : "the main window is enabled");
+            return fail(model.mainEnabled ? "the main window is disabled"
+                                          : "the main window is enabled");
         const bool indexShown = index() && index()->isVisible();
         const bool searchShown = search() && search()->isVisible();
         if (!p.main->isEnabled() && !indexShown && !searchShown)

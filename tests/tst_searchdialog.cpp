@@ -28,8 +28,7 @@ struct SearchFixture : ProgramFixture {
         QVERIFY(dialog);
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
     }
-    template <typename T = QWidget>
-    T* control(const char* name) const
+    template <typename T = QWidget> T* control(const char* name) const
     {
         return dialog->findChild<T*>(QString::fromLatin1(name));
     }
@@ -185,10 +184,14 @@ void SearchDialogTest::hits_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("headword");
-    QTest::newRow("PC") << "pc" << "PC";
-    QTest::newRow("EDO RAM") << "edo ram" << "EDO RAM";
-    QTest::newRow("PENTIUM Ⅱ") << "pentium Ⅱ" << "PENTIUM Ⅱ";
-    QTest::newRow("kana") << "サードパティー" << "サードパティー";
+    QTest::newRow("PC") << "pc"
+                        << "PC";
+    QTest::newRow("EDO RAM") << "edo ram"
+                             << "EDO RAM";
+    QTest::newRow("PENTIUM Ⅱ") << "pentium Ⅱ"
+                               << "PENTIUM Ⅱ";
+    QTest::newRow("kana") << "サードパティー"
+                          << "サードパティー";
 }
 
 void SearchDialogTest::hits()

@@ -219,9 +219,18 @@ void TermTableTest::emptyReadings()
         if (e.reading.empty())
             empty.insert(qs(e.headword));
     }
-    const QSet<QString> expected = {"加賀電子", "外字", "輝度", "専用紙", "総合ソフト",
-                                    "同期転送", "非同期転送", "物理メモリ", "文字化け",
-                                    "歩留まり", "メルコ", "ディファレンシャル伝送",
+    const QSet<QString> expected = {"加賀電子",
+                                    "外字",
+                                    "輝度",
+                                    "専用紙",
+                                    "総合ソフト",
+                                    "同期転送",
+                                    "非同期転送",
+                                    "物理メモリ",
+                                    "文字化け",
+                                    "歩留まり",
+                                    "メルコ",
+                                    "ディファレンシャル伝送",
                                     "アメリカのCPUメーカー"};
     QCOMPARE(empty, expected);
 }

@@ -51,7 +51,8 @@ public:
     {
         if (!m_dir.isValid())
             return;
-        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", path()}) == 0;
+        m_mounted =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", path()}) == 0;
     }
     ~ScratchMount()
     {
@@ -108,14 +109,13 @@ void TextExportTest::exactBytes_data()
     QTest::newRow("no term on show") << "";
     QTest::newRow("SIMM") << "SIMM";
     QTest::newRow("label differs") << "EDO DRAM";
-    QTest::newRow("leading ideographic space")
-        << [] {
-               for (const dictionary::TermEntry& e : dictionary::termTable()) {
-                   if (e.explanation.front() == u'\u3000')
-                       return toQString(e.indexLabel);
-               }
-               return QString();
-           }();
+    QTest::newRow("leading ideographic space") << [] {
+        for (const dictionary::TermEntry& e : dictionary::termTable()) {
+            if (e.explanation.front() == u'\u3000')
+                return toQString(e.indexLabel);
+        }
+        return QString();
+    }();
 }
 
 void TextExportTest::exactBytes()
@@ -139,7 +139,8 @@ void TextExportTest::exactBytes()
     QCOMPARE(lines.size(), 7); // six lines, each ended by CR LF, and nothing after the last
     QVERIFY(lines.last().isEmpty());
     for (int i = 0; i < 6; ++i)
-        QVERIFY2(lines[i].endsWith('\r') && lines[i].count('\r') == 1, qPrintable(QString::number(i)));
+        QVERIFY2(lines[i].endsWith('\r') && lines[i].count('\r') == 1,
+                 qPrintable(QString::number(i)));
     const auto line = [&](int n) { return decode932(lines[n - 1].chopped(1)); };
     const QStringList banner = p.main->bannerText().split("\r\n");
     QCOMPARE(line(1), banner[0]);
@@ -179,8 +180,8 @@ void TextExportTest::codePage932Extensions()
 
     // The same characters in saved files of real entries, which convert back unchanged.
     ProgramFixture p;
-    const dictionary::TermEntry* entry =
-        text == "Ⅱ" ? dictionary::findByLabel(u"PENTIUMⅡ") : firstExplanationHolding(text[0].unicode());
+    const dictionary::TermEntry* entry = text == "Ⅱ" ? dictionary::findByLabel(u"PENTIUMⅡ")
+                                                     : firstExplanationHolding(text[0].unicode());
     QVERIFY2(entry, "some entry holds the character");
     p.show(entry->indexLabel);
     QTemporaryDir dir;
@@ -197,11 +198,16 @@ void TextExportTest::dialogSettings_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("initialName");
-    QTest::newRow("plain") << "CAD" << "CAD";
-    QTest::newRow("nothing on show") << "" << "";
-    QTest::newRow("A/D") << "A/D" << "A／D";
-    QTest::newRow("TCP/IP") << "TCP/IP" << "TCP／IP";
-    QTest::newRow("IBM PC/AT") << "IBM PC/AT" << "IBM PC／AT";
+    QTest::newRow("plain") << "CAD"
+                           << "CAD";
+    QTest::newRow("nothing on show") << ""
+                                     << "";
+    QTest::newRow("A/D") << "A/D"
+                         << "A／D";
+    QTest::newRow("TCP/IP") << "TCP/IP"
+                            << "TCP／IP";
+    QTest::newRow("IBM PC/AT") << "IBM PC/AT"
+                               << "IBM PC／AT";
 }
 
 void TextExportTest::dialogSettings()

@@ -29,13 +29,14 @@ public:
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             const QByteArray display = ":" + QByteArray::number(n);
-            char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(display.constData()),
-                            const_cast<char*>("-screen"), const_cast<char*>("0"),
+            char* argv[] = {const_cast<char*>("Xvfb"),       const_cast<char*>(display.constData()),
+                            const_cast<char*>("-screen"),    const_cast<char*>("0"),
                             const_cast<char*>("800x600x24"), const_cast<char*>("-nolisten"),
-                            const_cast<char*>("tcp"), nullptr};
+                            const_cast<char*>("tcp"),        nullptr};
             if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
                 return false;
-            for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+                 ++i)
                 usleep(50000);
             qputenv("DISPLAY", display);
             return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));

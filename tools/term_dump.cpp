@@ -20,8 +20,8 @@ int main()
 {
     int position = 0;
     for (const dictionary::TermEntry& e : dictionary::termTable()) {
-        const QByteArray line = QByteArray::number(++position) + '\t' + utf8(e.indexLabel) +
-                                '\t' + utf8(e.headword) + '\t' + utf8(e.reading) + '\t' +
+        const QByteArray line = QByteArray::number(++position) + '\t' + utf8(e.indexLabel) + '\t' +
+                                utf8(e.headword) + '\t' + utf8(e.reading) + '\t' +
                                 utf8(e.explanation) + '\n';
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     }
