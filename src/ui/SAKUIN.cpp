@@ -71,6 +71,8 @@ void SAKUIN::createControls()
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true); // 447 items of one height: no need to measure each
     List1->setAccessibleName(QStringLiteral("索引の一覧"));
+    List1->setAccessibleDescription(
+        QStringLiteral("すべての用語の索引です。項目を選んでOKを押すと、メイン画面に表示します。"));
     const auto table = dictionary::termTable();
     QStringList labels;
     labels.reserve(static_cast<qsizetype>(table.size()));
@@ -87,6 +89,7 @@ void SAKUIN::createControls()
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label2->setPalette(red);
     Label2->setAccessibleName(QStringLiteral("選択中の項目"));
+    Label2->setAccessibleDescription(QStringLiteral("一覧で選択している項目です。"));
 
     // The true number of entries, taken from the table.
     Label1 = new QLabel(QStringLiteral("%1件あります。").arg(table.size()), client);
@@ -96,11 +99,17 @@ void SAKUIN::createControls()
     QPalette blue = Label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(blue);
+    Label1->setAccessibleName(Label1->text());
+    Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
     Command1 = makeButton(QStringLiteral("OK"), "Command1", twipsRect(45, 3015, 2295, 420), client);
     Command2 = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), "Command2", twipsRect(2565, 3015, 2415, 420),
                           client);
+    Command1->setAccessibleName(QStringLiteral("OK（選択した用語を表示）"));
+    Command1->setAccessibleDescription(
+        QStringLiteral("一覧で選択している用語をメイン画面に表示します。"));
     Command2->setAccessibleName(QStringLiteral("キャンセル"));
+    Command2->setAccessibleDescription(QStringLiteral("索引を閉じてメイン画面に戻ります。"));
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
 

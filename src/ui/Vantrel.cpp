@@ -66,11 +66,15 @@ void Vantrel::createFields()
     wordColours.setColor(QPalette::Base, Qt::white);
     Word->setPalette(wordColours);
     Word->setAccessibleName(QStringLiteral("見出し語"));
+    Word->setAccessibleDescription(
+        QStringLiteral("表示中の用語の見出し語です。読み取り専用です。"));
 
     Label1 = new QLabel(QStringLiteral("読み方："), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(810, 585, 915, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 11.25));
+    Label1->setAccessibleName(QStringLiteral("読み方："));
+    Label1->setAccessibleDescription(QStringLiteral("右に表示中の用語の読み方が出ます。"));
 
     yomi = new QLabel(client);
     yomi->setObjectName(QStringLiteral("yomi"));
@@ -81,6 +85,7 @@ void Vantrel::createFields()
     yomiColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
     yomi->setPalette(yomiColours);
     yomi->setAccessibleName(QStringLiteral("読み方"));
+    yomi->setAccessibleDescription(QStringLiteral("表示中の用語の読み方です。"));
 
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -95,6 +100,7 @@ void Vantrel::createFields()
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Text1->setAccessibleName(QStringLiteral("説明"));
+    Text1->setAccessibleDescription(QStringLiteral("表示中の用語の説明文です。読み取り専用です。"));
 
     // The banner lives in a field that is never shown; a label keeps its CR LF pairs as they are.
     Text2 = new QLabel(client);

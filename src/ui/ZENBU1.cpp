@@ -50,26 +50,39 @@ void ZENBU1::createControls()
     Frame1 = new QGroupBox(QStringLiteral("検索"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 120, 5895, 1335));
+    Frame1->setAccessibleName(QStringLiteral("検索"));
+    Frame1->setAccessibleDescription(QStringLiteral("検索語の入力欄とその案内です。"));
 
     Label1 = new QLabel(QStringLiteral("検索語を入力してください。"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(480, 240, 2055, 255));
+    Label1->setAccessibleName(Label1->text());
 
     Text1 = new SearchBox(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(360, 480, 5415, 405));
     Text1->setFont(WindowFonts::font(WindowFonts::kSystem, 13.5));
     Text1->setAccessibleName(QStringLiteral("検索語"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("探す用語の見出し語を正確に入力します。英字は大文字になります。"));
 
     Label2 = new QLabel(QStringLiteral("検索できない場合は、索引を参照してください。"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(2280, 960, 3615, 255));
     Label2->setAttribute(Qt::WA_TranslucentBackground);
+    Label2->setAccessibleName(Label2->text());
 
     Command1 = makeButton(QStringLiteral("検索"), "Command1", twipsRect(120, 1560, 1695, 615), this);
     Command2 = makeButton(QStringLiteral("キャンセル"), "Command2", twipsRect(1920, 1560, 1695, 615),
                           this);
     Command3 = makeButton(QStringLiteral("索引"), "Command3", twipsRect(4320, 1575, 1680, 600), this);
+    Command1->setAccessibleName(QStringLiteral("検索"));
+    Command1->setAccessibleDescription(
+        QStringLiteral("入力した語句を見出し語から探し、メイン画面に表示します。"));
+    Command2->setAccessibleName(QStringLiteral("キャンセル"));
+    Command2->setAccessibleDescription(QStringLiteral("語句検索を閉じてメイン画面に戻ります。"));
+    Command3->setAccessibleName(QStringLiteral("索引"));
+    Command3->setAccessibleDescription(QStringLiteral("語句検索を閉じて索引画面を開きます。"));
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);

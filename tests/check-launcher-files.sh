@@ -1,0 +1,60 @@
+#!/bin/sh
+# Validates the launcher (.desktop) and the AppStream metainfo with the freedesktop tools, and
+# checks that both name the program, its icon and each other by the application id.
+# Usage: check-launcher-files.sh PACKAGING-DIR APP-ID
+set -eu
+dir=$1
+id=$2
+desktop="$dir/$id.desktop"
+metainfo="$dir/$id.metainfo.xml"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+need() {
+    command -v "$1" >/dev/null || {
+        echo "FAIL: $1 is not installed (Debian package $2; run make deps)" >&2
+        exit 1
+    }
+}
+need desktop-file-validate desktop-file-utils
+need appstreamcli appstream
+
+for f in "$desktop" "$metainfo"; do
+    [ -f "$f" ] || { echo "FAIL: $f is missing" >&2; exit 1; }
+done
+
+# desktop-file-validate exits 0 on warnings; any line it prints is a fault here.
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects $desktop"
+[ -z "$report" ] || fail "desktop-file-validate reports on $desktop:
+$report"
+
+# --strict fails on every issue above the pedantic hints (an upper-case letter in the id is one).
+if ! report=$(appstreamcli validate --no-net --strict --pedantic "$metainfo" 2>&1); then
+    fail "appstreamcli rejects $metainfo:
+$report"
+fi
+
+# The values the menus and software centres rely on.
+has_line() {
+    grep -qxF -- "$2" "$1" || fail "$(basename "$1") lacks the line: $2"
+}
+has_line "$desktop" "Exec=vantrel"
+has_line "$desktop" "Icon=$id"
+has_line "$desktop" "Name[ja]=Vantrel用語"
+has_line "$desktop" "Categories=Office;Dictionary;"
+grep -q '^Name=' "$desktop" || fail "$(basename "$desktop") has no untranslated Name"
+grep -q '^Comment=' "$desktop" || fail "$(basename "$desktop") has no untranslated Comment"
+grep -q '^Comment\[ja\]=' "$desktop" || fail "$(basename "$desktop") has no Japanese Comment"
+grep -qF "<id>$id</id>" "$metainfo" || fail "$(basename "$metainfo") does not carry the id $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "$(basename "$metainfo") does not launch $id.desktop"
+grep -qF '<name xml:lang="ja">Vantrel用語</name>' "$metainfo" ||
+    fail "$(basename "$metainfo") has no Japanese name"
+grep -qF '<summary xml:lang="ja">' "$metainfo" ||
+    fail "$(basename "$metainfo") has no Japanese summary"
+grep -qF '<release version="1.0"' "$metainfo" || fail "$(basename "$metainfo") has no release 1.0"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "launcher and metainfo of $id are valid"

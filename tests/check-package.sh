@@ -1,0 +1,83 @@
+#!/bin/sh
+# Builds the Debian package into a scratch folder, unpacks it and checks that the program, the
+# launcher, the metainfo and every icon size are where the launcher expects them, that the
+# developer tools stay out, and that the dependencies name the Qt libraries and the Japanese font.
+# Usage: check-package.sh BUILD-DIR APP-ID
+set -eu
+build=$1
+id=$2
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps readelf; do
+    command -v "$tool" >/dev/null || {
+        echo "FAIL: $tool is not installed (cmake, dpkg, dpkg-dev and binutils; run make deps)" >&2
+        exit 1
+    }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1
+then
+    cat "$scratch/cpack.log" >&2
+    echo "FAIL: cpack could not build the package" >&2
+    exit 1
+fi
+set -- "$scratch"/out/*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "FAIL: cpack made no single .deb: $*" >&2; exit 1; }
+deb=$1
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+
+# Everything lives under /usr.
+outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$outside" ] || fail "the package installs outside /usr: $outside"
+[ -x "$root/usr/bin/vantrel" ] || fail "usr/bin/vantrel is missing or not executable"
+if [ -x "$root/usr/bin/vantrel" ] && readelf -d "$root/usr/bin/vantrel" | grep -q 'R.*PATH'; then
+    fail "usr/bin/vantrel carries a run path: $(readelf -d "$root/usr/bin/vantrel" | grep 'PATH')"
+fi
+[ -z "$(find "$root" -name 'vantrel-term-dump' -o -name 'vantrel-screenshots')" ] ||
+    fail "a developer tool is in the package"
+
+desktop="$root/usr/share/applications/$id.desktop"
+metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+[ -f "$desktop" ] || fail "usr/share/applications/$id.desktop is missing"
+[ -f "$metainfo" ] || fail "usr/share/metainfo/$id.metainfo.xml is missing"
+
+if [ -f "$desktop" ]; then
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    [ -x "$root/usr/bin/$exec" ] || fail "the launcher runs $exec, which is not in usr/bin"
+    for size in 16 24 32 48 64 128 256; do
+        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+        if [ ! -f "$png" ]; then
+            fail "icon ${size}x${size}/apps/$icon.png is missing"
+            continue
+        fi
+        # The width and height in the PNG header must match the folder's size.
+        set -- $(od -An -tu1 -j16 -N8 "$png")
+        width=$(($1 << 24 | $2 << 16 | $3 << 8 | $4))
+        height=$(($5 << 24 | $6 << 16 | $7 << 8 | $8))
+        [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+            fail "icon ${size}x${size}/apps/$icon.png is ${width}x${height}"
+    done
+fi
+
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+[ "$(field Package)" = vantrel ] || fail "the package is named $(field Package), not vantrel"
+[ "$(field Version)" = 1.0 ] || fail "the package version is $(field Version), not 1.0"
+depends=$(field Depends)
+for needed in fonts-ipafont-gothic libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+    case ", $depends," in
+        *", $needed"[\ ,]*) ;;
+        *) fail "Depends lacks $needed: $depends" ;;
+    esac
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "$(basename "$deb") holds the program, launcher, metainfo and icons; Depends: $depends"
