@@ -103,8 +103,8 @@ void SAKUIN::createControls()
     Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
     Command1 = makeButton(QStringLiteral("OK"), "Command1", twipsRect(45, 3015, 2295, 420), client);
-    Command2 = makeButton(QStringLiteral("ｷｬﾝｾﾙ"), "Command2", twipsRect(2565, 3015, 2415, 420),
-                          client);
+    Command2 =
+        makeButton(QStringLiteral("ｷｬﾝｾﾙ"), "Command2", twipsRect(2565, 3015, 2415, 420), client);
     Command1->setAccessibleName(QStringLiteral("OK（選択した用語を表示）"));
     Command1->setAccessibleDescription(
         QStringLiteral("一覧で選択している用語をメイン画面に表示します。"));

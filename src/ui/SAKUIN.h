@@ -39,10 +39,10 @@ private:
     dictionary::TermDisplay& m_display;
     FindingWindows& m_finders;
 
-    MenuRows* m_menuRows = nullptr; // the jump menus, wrapped onto as many rows as they need
-    QListWidget* List1 = nullptr;   // the index: one item per entry, in table order
-    QLabel* Label2 = nullptr;       // the text of the selected item
-    QLabel* Label1 = nullptr;       // the count of entries
+    MenuRows* m_menuRows = nullptr;  // the jump menus, wrapped onto as many rows as they need
+    QListWidget* List1 = nullptr;    // the index: one item per entry, in table order
+    QLabel* Label2 = nullptr;        // the text of the selected item
+    QLabel* Label1 = nullptr;        // the count of entries
     QPushButton* Command1 = nullptr; // OK: show the selected entry
     QPushButton* Command2 = nullptr; // ｷｬﾝｾﾙ: leave without a lookup
 };

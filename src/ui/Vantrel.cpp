@@ -22,7 +22,7 @@ namespace {
 // The banner: the program's title line and the author line, each ended by CR LF.
 const QString kBanner = QStringLiteral("Vantrel用語 Ver.1.0 \r\nVantrel用語 開発チーム\r\n");
 
-const QSize kClientSize(twips(9465), twips(6135)); // the fields' area below the menu bar
+const QSize kClientSize(twips(9465), twips(6135));   // the fields' area below the menu bar
 const QPoint kClientPlace(twips(4080), twips(2985)); // its top-left corner on the screen
 
 QString toQString(std::u16string_view text)
@@ -270,8 +270,9 @@ void Vantrel::saveTerm()
     const std::optional<QString> failure = TextExport::writeTerm(
         *path, bannerText(), headwordText(), readingText(), explanationText());
     if (failure) {
-        m_dialogs.showMessage(this, QStringLiteral("Vantrel用語"),
-                              QStringLiteral("%1 を保存できませんでした。\n%2").arg(*path, *failure));
+        m_dialogs.showMessage(
+            this, QStringLiteral("Vantrel用語"),
+            QStringLiteral("%1 を保存できませんでした。\n%2").arg(*path, *failure));
     }
 }
 
@@ -279,9 +280,9 @@ void Vantrel::printTerm()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Vantrel用語"));
-    const bool printed = m_dialogs.choosePrinter(this, printer) &&
-                         TermPrinter::printTerm(printer, headwordText(), readingText(),
-                                                explanationText());
+    const bool printed =
+        m_dialogs.choosePrinter(this, printer) &&
+        TermPrinter::printTerm(printer, headwordText(), readingText(), explanationText());
     if (!printed) {
         m_dialogs.showMessage(this, QStringLiteral("Vantrel印刷"),
                               QStringLiteral("印刷処理を中断します"));

@@ -67,11 +67,11 @@ private:
     FindingWindows* m_finders;
     QPointer<QWidget> m_focusBeforeDisable;
 
-    QLineEdit* Word = nullptr;      // the headword on show, read-only
-    QLabel* Label1 = nullptr;       // the fixed caption "読み方："
-    QLabel* yomi = nullptr;         // the reading on show
+    QLineEdit* Word = nullptr;       // the headword on show, read-only
+    QLabel* Label1 = nullptr;        // the fixed caption "読み方："
+    QLabel* yomi = nullptr;          // the reading on show
     QPlainTextEdit* Text1 = nullptr; // the explanation on show, read-only, wrapped
-    QLabel* Text2 = nullptr;        // the banner; never shown
+    QLabel* Text2 = nullptr;         // the banner; never shown
 
     QMenu* fairu = nullptr;   // the menu "ファイル"
     QMenu* edit = nullptr;    // the menu "編集"

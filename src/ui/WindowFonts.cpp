@@ -7,12 +7,12 @@ namespace WindowFonts {
 void installFontSubstitutions()
 {
     // IPA fonts come with the program's package list; Noto CJK covers systems that have those.
-    QFont::insertSubstitutions(kPGothic, QStringList{QStringLiteral("IPAPGothic"),
-                                          QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(kGothic, QStringList{QStringLiteral("IPAGothic"),
-                                         QStringLiteral("Noto Sans Mono CJK JP")});
-    QFont::insertSubstitutions(kSystem, QStringList{QStringLiteral("IPAPGothic"),
-                                         QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        kPGothic, QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        kGothic, QStringList{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+    QFont::insertSubstitutions(
+        kSystem, QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
 }
 
 QFont font(const QString& face, qreal points)

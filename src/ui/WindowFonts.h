@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QString>
 
-// The windows name their fonts by the faces of a Japanese Windows desktop. installFontSubstitutions()
-// maps those faces to Japanese faces that are installed here, so every field renders Japanese.
+// The windows name their fonts by the faces of a Japanese Windows desktop.
+// installFontSubstitutions() maps those faces to Japanese faces that are installed here, so every
+// field renders Japanese.
 namespace WindowFonts {
 
 inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック"); // proportional gothic

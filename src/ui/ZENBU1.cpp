@@ -72,10 +72,12 @@ void ZENBU1::createControls()
     Label2->setAttribute(Qt::WA_TranslucentBackground);
     Label2->setAccessibleName(Label2->text());
 
-    Command1 = makeButton(QStringLiteral("検索"), "Command1", twipsRect(120, 1560, 1695, 615), this);
-    Command2 = makeButton(QStringLiteral("キャンセル"), "Command2", twipsRect(1920, 1560, 1695, 615),
-                          this);
-    Command3 = makeButton(QStringLiteral("索引"), "Command3", twipsRect(4320, 1575, 1680, 600), this);
+    Command1 =
+        makeButton(QStringLiteral("検索"), "Command1", twipsRect(120, 1560, 1695, 615), this);
+    Command2 = makeButton(QStringLiteral("キャンセル"), "Command2",
+                          twipsRect(1920, 1560, 1695, 615), this);
+    Command3 =
+        makeButton(QStringLiteral("索引"), "Command3", twipsRect(4320, 1575, 1680, 600), this);
     Command1->setAccessibleName(QStringLiteral("検索"));
     Command1->setAccessibleDescription(
         QStringLiteral("入力した語句を見出し語から探し、メイン画面に表示します。"));
