@@ -6,6 +6,7 @@
 #include "dictionary/TermTable.h"
 #include "ui/Application.h"
 #include "ui/FindingWindows.h"
+#include "ui/TextViews.h"
 #include "ui/Vantrel.h"
 
 #include <QAction>
@@ -41,8 +42,3 @@ struct ProgramFixture {
         dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
     }
 };
-
-inline QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}

@@ -96,7 +96,7 @@ void PrintingTest::pageContent()
     QString headword, reading, explanation;
     if (!label.isEmpty()) {
         const dictionary::TermEntry* e = dictionary::findByLabel(
-            {reinterpret_cast<const char16_t*>(label.utf16()), std::size_t(label.size())});
+            toView(label));
         headword = label;
         reading = toQString(e->reading);
         explanation = toQString(e->explanation);

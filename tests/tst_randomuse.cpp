@@ -36,16 +36,6 @@ struct Model {
     qsizetype messages = 0;
 };
 
-QString qs(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-std::u16string_view view(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
 class RandomUse {
 public:
     RandomUse(ProgramFixture& p, quint32 seed)
@@ -87,8 +77,8 @@ private:
     {
         ++hits;
         model.word = shown;
-        model.reading = qs(e.reading);
-        model.explanation = qs(e.explanation);
+        model.reading = toQString(e.reading);
+        model.explanation = toQString(e.explanation);
         if (model.index == IndexState::Shown)
             model.index = IndexState::Hidden;
         model.mainEnabled = true;
@@ -263,7 +253,7 @@ private:
             lastAction = "OK";
             const QString label = w->selectedText();
             QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-            if (const dictionary::TermEntry* e = dictionary::findByLabel(view(label)))
+            if (const dictionary::TermEntry* e = dictionary::findByLabel(toView(label)))
                 show(*e, label);
             break;
         }
@@ -294,7 +284,7 @@ private:
         case 1:
         case 2: { // a typed character: mostly letters of real headwords, so searches can hit
             const auto& e = dictionary::termTable()[std::size_t(pick(447))];
-            const QString headword = qs(e.headword);
+            const QString headword = toQString(e.headword);
             const QChar c = pick(5) ? headword.at(pick(int(headword.size()))) : QChar(u'q');
             lastAction = "type " + QString(c);
             if (c.unicode() < 0x80)
@@ -306,9 +296,9 @@ private:
         }
         case 3: { // a whole headword typed from scratch, so that hits are common
             const auto& e = dictionary::termTable()[std::size_t(pick(447))];
-            lastAction = "type the headword " + qs(e.headword);
+            lastAction = "type the headword " + toQString(e.headword);
             box()->clear();
-            for (QChar c : qs(e.headword)) {
+            for (QChar c : toQString(e.headword)) {
                 if (c.unicode() < 0x80)
                     QTest::keyClick(box(), c.toLower().toLatin1());
                 else
@@ -347,7 +337,7 @@ private:
             const QString text = box()->text();
             lastAction = "検索 for " + text;
             QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-            if (const dictionary::TermEntry* e = dictionary::findByHeadword(view(text)))
+            if (const dictionary::TermEntry* e = dictionary::findByHeadword(toView(text)))
                 show(*e, text);
             if (model.explanation.isEmpty())
                 ++model.messages;
@@ -415,10 +405,10 @@ private:
         if (word != model.word || reading != model.reading || explanation != model.explanation)
             return fail("the term on show is not the expected one: " + word);
         if (!word.isEmpty() || !explanation.isEmpty() || !reading.isEmpty()) {
-            const dictionary::TermEntry* e = dictionary::findByLabel(view(word));
+            const dictionary::TermEntry* e = dictionary::findByLabel(toView(word));
             if (!e)
-                e = dictionary::findByHeadword(view(word));
-            if (!e || qs(e->reading) != reading || qs(e->explanation) != explanation)
+                e = dictionary::findByHeadword(toView(word));
+            if (!e || toQString(e->reading) != reading || toQString(e->explanation) != explanation)
                 return fail("the fields are not one whole entry: " + word);
         }
         if (index()) {

@@ -201,7 +201,7 @@ void SearchDialogTest::hits()
     SearchFixture f;
     f.search(typed);
     const dictionary::TermEntry* entry = dictionary::findByHeadword(
-        {reinterpret_cast<const char16_t*>(headword.utf16()), std::size_t(headword.size())});
+        toView(headword));
     QCOMPARE(f.main->headwordText(), headword);
     QCOMPARE(f.main->readingText(), toQString(entry->reading));
     QCOMPARE(f.main->explanationText(), toQString(entry->explanation));

@@ -4,6 +4,7 @@
 #include "dictionary/TermLookup.h"
 #include "dictionary/TermTable.h"
 #include "output/TextExport.h"
+#include "ui/TextViews.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -12,16 +13,6 @@
 using dictionary::TermEntry;
 
 namespace {
-
-QString qs(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-std::u16string_view view(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 const TermEntry& at(int position)
 {
@@ -32,9 +23,9 @@ const TermEntry& at(int position)
 class RecordingDisplay : public dictionary::TermDisplay {
 public:
     QStringList steps;
-    void setHeadwordText(std::u16string_view t) override { steps << "Word=" + qs(t); }
-    void setReadingText(std::u16string_view t) override { steps << "yomi=" + qs(t); }
-    void setExplanationText(std::u16string_view t) override { steps << "Text1=" + qs(t); }
+    void setHeadwordText(std::u16string_view t) override { steps << "Word=" + toQString(t); }
+    void setReadingText(std::u16string_view t) override { steps << "yomi=" + toQString(t); }
+    void setExplanationText(std::u16string_view t) override { steps << "Text1=" + toQString(t); }
     void hideIndexWindow() override { steps << "hide SAKUIN"; }
     void enableMainWindow() override { steps << "enable Vantrel"; }
 };
@@ -86,14 +77,14 @@ void TermTableTest::positions()
     QFETCH(int, position);
     QFETCH(QString, label);
     QCOMPARE(dictionary::termTable().size(), std::size_t(447));
-    QCOMPARE(qs(at(position).indexLabel), label);
+    QCOMPARE(toQString(at(position).indexLabel), label);
 }
 
 void TermTableTest::labelsAndHeadwordsAreUniqueAndWellFormed()
 {
     QSet<QString> labels, headwords;
     for (const TermEntry& e : dictionary::termTable()) {
-        const QString label = qs(e.indexLabel), headword = qs(e.headword);
+        const QString label = toQString(e.indexLabel), headword = toQString(e.headword);
         labels.insert(label);
         headwords.insert(headword);
         for (const QString& text : {label, headword}) {
@@ -111,7 +102,7 @@ void TermTableTest::labelsAndHeadwordsAreUniqueAndWellFormed()
     // No label is another entry's headword.
     for (const TermEntry& e : dictionary::termTable()) {
         if (e.indexLabel != e.headword)
-            QVERIFY2(!headwords.contains(qs(e.indexLabel)), qPrintable(qs(e.indexLabel)));
+            QVERIFY2(!headwords.contains(toQString(e.indexLabel)), qPrintable(toQString(e.indexLabel)));
     }
 }
 
@@ -145,13 +136,13 @@ void TermTableTest::differingLabels()
 {
     QFETCH(QString, label);
     QFETCH(QString, headword);
-    const TermEntry* byLabel = dictionary::findByLabel(view(label));
+    const TermEntry* byLabel = dictionary::findByLabel(toView(label));
     QVERIFY(byLabel);
-    QCOMPARE(dictionary::findByHeadword(view(headword)), byLabel);
-    QCOMPARE(qs(byLabel->headword), headword);
+    QCOMPARE(dictionary::findByHeadword(toView(headword)), byLabel);
+    QCOMPARE(toQString(byLabel->headword), headword);
     // The label is no headword, and the headword no label.
-    QCOMPARE(dictionary::findByHeadword(view(label)), nullptr);
-    QCOMPARE(dictionary::findByLabel(view(headword)), nullptr);
+    QCOMPARE(dictionary::findByHeadword(toView(label)), nullptr);
+    QCOMPARE(dictionary::findByLabel(toView(headword)), nullptr);
 }
 
 void TermTableTest::givenReadings_data()
@@ -186,9 +177,9 @@ void TermTableTest::givenReadings()
 {
     QFETCH(QString, headword);
     QFETCH(QString, reading);
-    const TermEntry* entry = dictionary::findByHeadword(view(headword));
+    const TermEntry* entry = dictionary::findByHeadword(toView(headword));
     QVERIFY(entry);
-    QCOMPARE(qs(entry->reading), reading);
+    QCOMPARE(toQString(entry->reading), reading);
 }
 
 void TermTableTest::readingsFollowTheScriptRule()
@@ -196,7 +187,7 @@ void TermTableTest::readingsFollowTheScriptRule()
     const auto katakana = [](QChar c) { return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FC; };
     const auto kanji = [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; };
     for (const TermEntry& e : dictionary::termTable()) {
-        const QString reading = qs(e.reading);
+        const QString reading = toQString(e.reading);
         if (reading.isEmpty())
             continue;
         QVERIFY2(reading.size() <= 41, qPrintable(reading));
@@ -207,7 +198,7 @@ void TermTableTest::readingsFollowTheScriptRule()
             const bool ok = latinHeadword
                                 ? katakana(c) || kanji(c) || c == u' '
                                 : (c >= u'A' && c <= u'Z') || c.isDigit() || c == u' ' || c == u'/';
-            QVERIFY2(ok, qPrintable(qs(e.headword) + ": " + reading));
+            QVERIFY2(ok, qPrintable(toQString(e.headword) + ": " + reading));
         }
     }
 }
@@ -217,7 +208,7 @@ void TermTableTest::emptyReadings()
     QSet<QString> empty;
     for (const TermEntry& e : dictionary::termTable()) {
         if (e.reading.empty())
-            empty.insert(qs(e.headword));
+            empty.insert(toQString(e.headword));
     }
     const QSet<QString> expected = {"加賀電子",
                                     "外字",
@@ -241,17 +232,17 @@ void TermTableTest::explanations()
     int ideographicSpaceStarts = 0;
     bool tilde = false, circled = false, fullWidthHyphen = false;
     for (const TermEntry& e : dictionary::termTable()) {
-        const QString text = qs(e.explanation);
-        QVERIFY2(text.size() >= 10 && text.size() <= 490, qPrintable(qs(e.headword)));
+        const QString text = toQString(e.explanation);
+        QVERIFY2(text.size() >= 10 && text.size() <= 490, qPrintable(toQString(e.headword)));
         QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u'\t'),
-                 qPrintable(qs(e.headword)));
+                 qPrintable(toQString(e.headword)));
         lengths.append(text.size());
         ideographicSpaceStarts += text.startsWith(u'\u3000');
         tilde |= text.contains(u'～');
         circled |= text.contains(u'①');
         fullWidthHyphen |= text.contains(u'－');
     }
-    QCOMPARE(qs(dictionary::findByHeadword(u"ピコ秒")->explanation), "一兆分の一秒のこと。");
+    QCOMPARE(toQString(dictionary::findByHeadword(u"ピコ秒")->explanation), "一兆分の一秒のこと。");
     QCOMPARE(dictionary::findByHeadword(u"SIMM")->explanation.size(), std::size_t(490));
     QCOMPARE(ideographicSpaceStarts, 2);
     QVERIFY(tilde && circled && fullWidthHyphen);
@@ -268,7 +259,7 @@ void TermTableTest::everyTextSurvivesCodePage932()
     QVERIFY(decoder.isValid());
     for (const TermEntry& e : dictionary::termTable()) {
         for (std::u16string_view field : {e.headword, e.indexLabel, e.reading, e.explanation}) {
-            const QString text = qs(field);
+            const QString text = toQString(field);
             const std::optional<QByteArray> bytes = TextExport::toCodePage932(text);
             QVERIFY2(bytes, qPrintable(text));
             const QString back = decoder.decode(*bytes);
@@ -281,7 +272,7 @@ void TermTableTest::simmIs874Bytes()
 {
     const TermEntry* simm = dictionary::findByHeadword(u"SIMM");
     QVERIFY(simm);
-    QCOMPARE(TextExport::toCodePage932(qs(simm->explanation))->size(), 874);
+    QCOMPARE(TextExport::toCodePage932(toQString(simm->explanation))->size(), 874);
 }
 
 void TermTableTest::matching_data()
@@ -312,14 +303,14 @@ void TermTableTest::matching()
     QFETCH(QString, text);
     QFETCH(bool, asLabel);
     QFETCH(bool, asHeadword);
-    const TermEntry* byLabel = dictionary::findByLabel(view(text));
-    const TermEntry* byHeadword = dictionary::findByHeadword(view(text));
+    const TermEntry* byLabel = dictionary::findByLabel(toView(text));
+    const TermEntry* byHeadword = dictionary::findByHeadword(toView(text));
     QCOMPARE(byLabel != nullptr, asLabel);
     QCOMPARE(byHeadword != nullptr, asHeadword);
     if (byLabel)
-        QCOMPARE(qs(byLabel->indexLabel), text);
+        QCOMPARE(toQString(byLabel->indexLabel), text);
     if (byHeadword)
-        QCOMPARE(qs(byHeadword->headword), text);
+        QCOMPARE(toQString(byHeadword->headword), text);
 }
 
 void TermTableTest::everyLabelAndHeadwordFindsItsOwnEntry()
@@ -337,7 +328,7 @@ void TermTableTest::showEntryStepsInOrder()
     QVERIFY(entry);
     dictionary::showEntry(display, *entry, entry->indexLabel);
     const QStringList expected = {"Word=EDO DRAM", "yomi=イーディーオーラム",
-                                  "Text1=" + qs(entry->explanation), "hide SAKUIN",
+                                  "Text1=" + toQString(entry->explanation), "hide SAKUIN",
                                   "enable Vantrel"};
     QCOMPARE(display.steps, expected);
 }

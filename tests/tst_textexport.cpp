@@ -123,7 +123,7 @@ void TextExportTest::exactBytes()
     QFETCH(QString, label);
     ProgramFixture p;
     if (!label.isEmpty())
-        p.show({reinterpret_cast<const char16_t*>(label.utf16()), std::size_t(label.size())});
+        p.show(toView(label));
     QTemporaryDir dir;
     const QString path = dir.filePath("term.txt");
     p.dialogs.savePath = path;
@@ -216,7 +216,7 @@ void TextExportTest::dialogSettings()
     QFETCH(QString, initialName);
     ProgramFixture p;
     if (!label.isEmpty())
-        p.show({reinterpret_cast<const char16_t*>(label.utf16()), std::size_t(label.size())});
+        p.show(toView(label));
     p.action("save")->trigger(); // the fake dialog cancels
     QCOMPARE(p.dialogs.saveDialogs, 1);
     QCOMPARE(p.dialogs.initialName, initialName);

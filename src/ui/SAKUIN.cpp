@@ -1,8 +1,10 @@
 #include "SAKUIN.h"
 
+#include "Controls.h"
 #include "FindingWindows.h"
 #include "JumpTable.h"
 #include "MenuRows.h"
+#include "TextViews.h"
 #include "Twips.h"
 #include "WindowFonts.h"
 #include "dictionary/TermDisplay.h"
@@ -20,21 +22,11 @@ namespace {
 const QSize kClientSize(twips(5010), twips(3465));   // the controls' area below the menu bar
 const QPoint kClientPlace(twips(5940), twips(2610)); // its top-left corner on the screen
 
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
+// Neither button is a default or cancel button: Enter and Esc in the list press nothing.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setFont(WindowFonts::font(WindowFonts::kSystem, 13.5));
-    // Neither button is a default or cancel button: Enter and Esc press nothing.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
+    return Controls::plainButton(caption, name, place,
+                                 WindowFonts::font(WindowFonts::kSystem, 13.5), parent);
 }
 
 } // namespace
@@ -85,9 +77,7 @@ void SAKUIN::createControls()
     Label2->setGeometry(twipsRect(45, 45, 3210, 195));
     Label2->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
     Label2->setTextFormat(Qt::PlainText);
-    QPalette red = Label2->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label2->setPalette(red);
+    Controls::setTextColour(Label2, QColor(255, 0, 0));
     Label2->setAccessibleName(QStringLiteral("選択中の項目"));
     Label2->setAccessibleDescription(QStringLiteral("一覧で選択している項目です。"));
 
@@ -96,9 +86,7 @@ void SAKUIN::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(3330, 45, 1635, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
-    QPalette blue = Label1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label1->setPalette(blue);
+    Controls::setTextColour(Label1, QColor(0, 0, 255));
     Label1->setAccessibleName(Label1->text());
     Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
@@ -167,8 +155,7 @@ void SAKUIN::jumpTo(QStringView target)
 void SAKUIN::confirm()
 {
     const QString text = selectedText();
-    const std::u16string_view label(reinterpret_cast<const char16_t*>(text.utf16()),
-                                    static_cast<std::size_t>(text.size()));
+    const std::u16string_view label = toView(text);
     if (const dictionary::TermEntry* entry = dictionary::findByLabel(label))
         dictionary::showEntry(m_display, *entry, label);
 }

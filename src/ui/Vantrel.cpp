@@ -1,8 +1,10 @@
 #include "Vantrel.h"
 
+#include "Controls.h"
 #include "Dialogs.h"
 #include "FindingWindows.h"
 #include "ShortcutGuard.h"
+#include "TextViews.h"
 #include "Twips.h"
 #include "WindowFonts.h"
 #include "output/BannerClipboard.h"
@@ -24,11 +26,6 @@ const QString kBanner = QStringLiteral("Vantrel用語 Ver.1.0 \r\nVantrel用語 
 
 const QSize kClientSize(twips(9465), twips(6135));   // the fields' area below the menu bar
 const QPoint kClientPlace(twips(4080), twips(2985)); // its top-left corner on the screen
-
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
 
 } // namespace
 
@@ -61,10 +58,10 @@ void Vantrel::createFields()
     Word->setFont(WindowFonts::font(WindowFonts::kPGothic, 18));
     Word->setReadOnly(true);
     Word->setAcceptDrops(false);
-    QPalette wordColours = Word->palette();
-    wordColours.setColor(QPalette::Text, QColor(0, 0, 255));
-    wordColours.setColor(QPalette::Base, Qt::white);
-    Word->setPalette(wordColours);
+    Controls::setTextColour(Word, QColor(0, 0, 255));
+    QPalette white = Word->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    Word->setPalette(white);
     Word->setAccessibleName(QStringLiteral("見出し語"));
     Word->setAccessibleDescription(
         QStringLiteral("表示中の用語の見出し語です。読み取り専用です。"));
@@ -81,9 +78,7 @@ void Vantrel::createFields()
     yomi->setGeometry(twipsRect(2025, 585, 7440, 225));
     yomi->setFont(WindowFonts::font(WindowFonts::kPGothic, 11.25));
     yomi->setTextFormat(Qt::PlainText);
-    QPalette yomiColours = yomi->palette();
-    yomiColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    yomi->setPalette(yomiColours);
+    Controls::setTextColour(yomi, QColor(255, 0, 0));
     yomi->setAccessibleName(QStringLiteral("読み方"));
     yomi->setAccessibleDescription(QStringLiteral("表示中の用語の読み方です。"));
 

@@ -1,8 +1,10 @@
 #include "ZENBU1.h"
 
+#include "Controls.h"
 #include "Dialogs.h"
 #include "FindingWindows.h"
 #include "SearchBox.h"
+#include "TextViews.h"
 #include "Twips.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
@@ -18,16 +20,11 @@ namespace {
 const QSize kClientSize(twips(6195), twips(2235));
 const QPoint kClientPlace(twips(3900), twips(4515));
 
+// No button is a default or cancel button: a search runs only when 検索 is pressed.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setFont(WindowFonts::font(WindowFonts::kPGothic, 14.25));
-    // No button is a default or cancel button: a search runs only when 検索 is pressed.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
+    return Controls::plainButton(caption, name, place,
+                                 WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
 }
 
 } // namespace
@@ -99,8 +96,7 @@ void ZENBU1::createControls()
 void ZENBU1::search()
 {
     const QString text = Text1->text();
-    const std::u16string_view headword(reinterpret_cast<const char16_t*>(text.utf16()),
-                                       static_cast<std::size_t>(text.size()));
+    const std::u16string_view headword = toView(text);
     if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
         dictionary::showEntry(m_main, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.

@@ -1,0 +1,123 @@
+#!/bin/sh
+# `make bench`: builds the program's benchmarks in release mode in build-release/, runs them and
+# prints one table. Each figure is a median over repeated runs; a figure with a baseline was
+# measured alternately with it (A B A B) in the same run, and its ratio is median A / median B.
+# BENCH_RUNS sets the number of alternated runs of each process (default 30, at least 20).
+set -eu
+cd "$(dirname "$0")/.."
+build=build-release
+bin=$build/bench
+runs=${BENCH_RUNS:-30}
+log=$build/bench.log
+mkdir -p $build
+: >"$log"
+
+step() { printf '%s\n' "$*" >&2; }
+fail() {
+    step "bench: $* (the log is in $log):"
+    tail -n 20 "$log" >&2
+    exit 1
+}
+
+step "Building in $build (Release)..."
+cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1 || fail "configuring failed"
+cmake --build $build -j "$(nproc)" --target benchmarks >>"$log" 2>&1 || fail "building failed"
+
+rows=$(mktemp)
+xvfb_pid=""
+trap 'rm -f "$rows" "$rows.display"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
+# row FIGURE VALUE UNIT FORMAT BASELINE MAX: a figure against a ratio target when BASELINE is
+# given, otherwise against an absolute one (VALUE < MAX).
+row() {
+    awk -v f="$1" -v v="$2" -v u="$3" -v fmt="$4" -v b="$5" -v max="$6" 'BEGIN {
+        value = sprintf(fmt " %s", v, u)
+        if (b != "") {
+            r = v / b
+            printf "%s|%s|%s|%.2f|ratio <= %s|%s\n", f, value, sprintf(fmt " %s", b, u), r, max,
+                   r <= max ? "met" : "MISSED"
+        } else {
+            printf "%s|%s|||< %s %s|%s\n", f, value, max, u, v < max ? "met" : "MISSED"
+        }
+    }' >>"$rows"
+}
+
+# alternate PLATFORM A... -- B...: the driver's medians, as "NAME A B" lines
+alternate() {
+    platform=$1
+    shift
+    QT_QPA_PLATFORM=$platform $bin/bench_alternate "$runs" "$@" 2>>"$log" || fail "a probe failed"
+}
+field() { printf '%s\n' "$1" | awk -v n="$2" -v i="$3" '$1 == n { print $i }'; }
+
+processes() { # PLATFORM NAME: start-up and index window on one platform
+    step "Start-up, $2: $runs alternated runs each..."
+    out=$(alternate "$1" $bin/bench_startup_probe -- $bin/bench_startup_baseline)
+    row "Start-up to first paint, wall, $2" "$(field "$out" wall_ms 2)" ms %.1f \
+        "$(field "$out" wall_ms 3)" 1.15
+    row "Start-up to first paint, peak RSS, $2" "$(field "$out" rss_mib 2)" MiB %.1f \
+        "$(field "$out" rss_mib 3)" 1.15
+    step "Index window, $2: $runs alternated runs each..."
+    out=$(alternate "$1" $bin/bench_index_probe index -- $bin/bench_index_probe list)
+    row "Index window first show to paint, $2" "$(field "$out" printed 2)" ms %.1f \
+        "$(field "$out" printed 3)" 1.25
+}
+
+processes offscreen offscreen
+
+# Under a real X server too, when Xvfb is there: it picks a free display itself (-displayfd).
+if command -v Xvfb >/dev/null 2>&1; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$rows.display" >>"$log" 2>&1 &
+    xvfb_pid=$!
+    tries=0
+    until [ -s "$rows.display" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 100 ] || fail "Xvfb did not start"
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$rows.display")
+    export DISPLAY
+    processes xcb "Xvfb"
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+else
+    step "No Xvfb: the figures under an X server are left out."
+fi
+
+# gbench BINARY: Google Benchmark's medians over repetitions, as "NAME NANOSECONDS" lines
+gbench() {
+    QT_QPA_PLATFORM=offscreen "$@" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>>"$log" | awk -F, '$1 ~ /_median"$/ {
+            name = $1; gsub(/"|_median/, "", name)
+            scale = $5 == "us" ? 1e3 : $5 == "ms" ? 1e6 : $5 == "s" ? 1e9 : 1
+            print name, $3 * scale
+        }' || fail "$1 failed"
+}
+
+step "Lookups..."
+out=$(gbench $bin/bench_lookup)
+for name in findByLabel/hit findByLabel/miss findByHeadword/hit findByHeadword/miss; do
+    row "$name, per lookup (447 texts in turn)" "$(field "$out" $name 2)" ns %.1f "" 100
+done
+
+step "Export..."
+out=$(gbench $bin/bench_export)
+row "Export of SIMM to tmpfs, per export" "$(awk -v ns="$(field "$out" exportSimm 2)" \
+    'BEGIN { print ns / 1e6 }')" ms %.3f "" 0.5
+
+# One table, its columns padded to line up.
+printf '%s\n' "Figure|Median|Baseline|Ratio|Target|Result" | cat - "$rows" | awk -F'|' '
+    { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
+    END {
+        for (r = 1; r <= NR; r++) {
+            line = "|"
+            for (i = 1; i <= 6; i++) line = line sprintf(" %-" w[i] "s |", cell[r, i])
+            print line
+            if (r == 1) {
+                line = "|"
+                for (i = 1; i <= 6; i++) { d = ""; for (k = 0; k < w[i]; k++) d = d "-"; line = line "-" d "-|" }
+                print line
+            }
+        }
+    }'
