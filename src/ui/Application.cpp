@@ -12,10 +12,13 @@
 std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
 {
     WindowFonts::installFontSubstitutions();
+    // The same icon on every window of the program. Windows need only the small sizes, and QIcon
+    // decodes every file it is given at once; launchers take the large ones from the installed
+    // icon theme.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon); // the same icon on every window of the program
+    QApplication::setWindowIcon(icon);
     QApplication::setApplicationName(QStringLiteral("Vantrel用語"));
     // The launcher jp.vantrel.Yougo.desktop: lets desktops match the windows to its name and icon.
     QApplication::setDesktopFileName(QStringLiteral("jp.vantrel.Yougo"));

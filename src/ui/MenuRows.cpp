@@ -1,6 +1,5 @@
 #include "MenuRows.h"
 
-#include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -14,27 +13,40 @@ MenuRows::MenuRows(int width, QWidget* parent)
     setFixedWidth(width);
 }
 
-void MenuRows::addMenu(QMenu* menu)
+void MenuRows::setTitles(const QList<QAction*>& titles)
 {
-    rowFor(menu->menuAction())->addMenu(menu);
-}
+    if (titles.isEmpty())
+        return;
+    // Lay all titles out once on the first row, as if it were wide enough: that gives every
+    // title's place, and the rows are then filled greedily without laying anything out again.
+    QMenuBar* first = newRow();
+    first->addActions(titles);
+    const QSize wide = first->sizeHint();
+    first->resize(wide);
+    QList<QRect> places;
+    places.reserve(titles.size());
+    for (QAction* title : titles)
+        places.append(first->actionGeometry(title));
+    const int lead = places.first().left();                   // frame and margin before a row
+    const int trail = wide.width() - places.last().right() - 1; // and after it
 
-void MenuRows::addAction(QAction* action)
-{
-    rowFor(action)->addAction(action);
-}
-
-QMenuBar* MenuRows::rowFor(QAction* title)
-{
-    // Try the title on the last row; if the row grows wider than the window, start a new one.
-    if (!m_rows.isEmpty()) {
-        QMenuBar* last = m_rows.last();
-        last->addAction(title);
-        const bool fits = last->sizeHint().width() <= m_width;
-        last->removeAction(title);
-        if (fits)
-            return last;
+    QList<qsizetype> rowStarts{0};
+    for (qsizetype i = 1; i < titles.size(); ++i) {
+        const int needed = lead + places[i].right() - places[rowStarts.last()].left() + 1 + trail;
+        if (needed > m_width)
+            rowStarts.append(i);
     }
+    for (qsizetype r = 1; r < rowStarts.size(); ++r) {
+        const qsizetype end = r + 1 < rowStarts.size() ? rowStarts[r + 1] : titles.size();
+        const QList<QAction*> rowTitles = titles.mid(rowStarts[r], end - rowStarts[r]);
+        for (QAction* title : rowTitles)
+            first->removeAction(title);
+        newRow()->addActions(rowTitles);
+    }
+}
+
+QMenuBar* MenuRows::newRow()
+{
     auto* row = new QMenuBar(this);
     row->setNativeMenuBar(false);
     row->setObjectName(QStringLiteral("menuRow%1").arg(m_rows.size() + 1));

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QAction;
-class QMenu;
 class QMenuBar;
 class QVBoxLayout;
 
@@ -15,15 +14,14 @@ class MenuRows : public QWidget {
 public:
     MenuRows(int width, QWidget* parent);
 
-    // Adds a title that opens `menu`, or a title that is a command itself.
-    void addMenu(QMenu* menu);
-    void addAction(QAction* action);
+    // Lays out the titles, in order: each is a menu's menuAction() or a command of its own.
+    void setTitles(const QList<QAction*>& titles);
 
     // The rows, top to bottom.
     QList<QMenuBar*> rows() const { return m_rows; }
 
 private:
-    QMenuBar* rowFor(QAction* title);
+    QMenuBar* newRow();
 
     int m_width;
     QVBoxLayout* m_layout;

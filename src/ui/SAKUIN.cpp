@@ -113,6 +113,7 @@ void SAKUIN::createJumpMenus()
     m_menuRows = new MenuRows(kClientSize.width(), this);
     setMenuWidget(m_menuRows);
 
+    QList<QAction*> titles;
     QMenu* menu = nullptr;
     for (const JumpCommand& command : jumpTable()) {
         const QString menuName = QString::fromLatin1(command.menu);
@@ -123,17 +124,18 @@ void SAKUIN::createJumpMenus()
             connect(action, &QAction::triggered, this, [this, target] { jumpTo(target); });
         }
         if (command.name == command.menu) { // a title that is a command itself
-            m_menuRows->addAction(action);
+            titles.append(action);
             menu = nullptr;
             continue;
         }
         if (!menu || menu->objectName() != menuName) {
             menu = new QMenu(toQString(command.menuCaption), this);
             menu->setObjectName(menuName);
-            m_menuRows->addMenu(menu);
+            titles.append(menu->menuAction());
         }
         menu->addAction(action);
     }
+    m_menuRows->setTitles(titles);
 }
 
 QString SAKUIN::selectedText() const

@@ -1,5 +1,7 @@
 #include "WindowFonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace WindowFonts {
@@ -15,9 +17,35 @@ void installFontSubstitutions()
         kSystem, QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
 }
 
+namespace {
+
+// The installed face that stands in for `face`: its first substitute that is installed. Asking
+// for that face by name spares Qt a fontconfig fallback search for a name it does not know,
+// which is the dearest single step of opening the main window.
+QString installedFace(const QString& face)
+{
+    static QHash<QString, QString> resolved;
+    if (const auto found = resolved.constFind(face); found != resolved.cend())
+        return *found;
+    const QStringList installed = QFontDatabase::families();
+    QString result = face;
+    for (const QString& candidate : QFont::substitutes(face)) {
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            result = candidate;
+            break;
+        }
+    }
+    resolved.insert(face, result);
+    return result;
+}
+
+} // namespace
+
 QFont font(const QString& face, qreal points)
 {
-    QFont f(face);
+    // The Windows face stays first in the list, so a system that has it uses it.
+    QFont f;
+    f.setFamilies({installedFace(face), face});
     f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
     f.setStyleHint(QFont::SansSerif);
