@@ -9,11 +9,10 @@
 #include <QStandardPaths>
 
 #include <csignal>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -29,12 +28,21 @@ public:
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             const QByteArray display = ":" + QByteArray::number(n);
-            char* argv[] = {const_cast<char*>("Xvfb"),       const_cast<char*>(display.constData()),
-                            const_cast<char*>("-screen"),    const_cast<char*>("0"),
-                            const_cast<char*>("800x600x24"), const_cast<char*>("-nolisten"),
-                            const_cast<char*>("tcp"),        nullptr};
-            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
+            m_pid = fork();
+            if (m_pid < 0)
                 return false;
+            if (m_pid == 0) {
+                // The server goes with this process, however it ends, and keeps none of its
+                // output channels open (ctest waits until every holder of them is gone).
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int null = open("/dev/null", O_RDWR);
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+                execlp("Xvfb", "Xvfb", display.constData(), "-screen", "0", "800x600x24",
+                       "-nolisten", "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
             for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
                  ++i)
                 usleep(50000);
