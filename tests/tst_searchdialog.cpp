@@ -90,7 +90,11 @@ void SearchDialogTest::newDialog()
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.box()->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.box());
-    QCOMPARE(f.box()->maxLength(), 32767); // QLineEdit's largest: no limit of our own
+    // No length limit: a long paste stays whole (QLineEdit alone would cut it at 32767).
+    QApplication::clipboard()->setText(QString(40000, u'x'));
+    QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.box()->text(), QString(40000, u'X'));
+    f.box()->clear();
     QCOMPARE(f.control<QGroupBox>("Frame1")->title(), "検索");
     QCOMPARE(f.control<QLabel>("Label1")->text(), "検索語を入力してください。");
     QCOMPARE(f.control<QLabel>("Label2")->text(), "検索できない場合は、索引を参照してください。");

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 // Sees every change of the text, whatever its source, and turns a-z into A-Z; other characters
@@ -47,6 +49,7 @@ SearchBox::SearchBox(QWidget* parent)
     : QLineEdit(parent)
 {
     setValidator(new UpperCaseLatin(this));
+    setMaxLength(std::numeric_limits<int>::max()); // no limit of its own (QLineEdit's is 32767)
     // Pastes, drops, cuts and undos change the text without a character key.
     connect(this, &QLineEdit::textEdited, this, &SearchBox::typing);
 }
