@@ -274,6 +274,15 @@ private:
 
     // ---- the search dialog -------------------------------------------------------------
 
+    // A key press that delivers `c`: Latin letters typed in lower case, as a user would.
+    void type(QChar c)
+    {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box(), c.toLower().toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), {});
+    }
+
     void searchEvent()
     {
         if (!model.searchOpen)
@@ -287,10 +296,7 @@ private:
             const QString headword = toQString(e.headword);
             const QChar c = pick(5) ? headword.at(pick(int(headword.size()))) : QChar(u'q');
             lastAction = "type " + QString(c);
-            if (c.unicode() < 0x80)
-                QTest::keyClick(box(), c.toLower().toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), {});
+            type(c);
             clearTerm();
             break;
         }
@@ -298,12 +304,8 @@ private:
             const auto& e = dictionary::termTable()[std::size_t(pick(447))];
             lastAction = "type the headword " + toQString(e.headword);
             box()->clear();
-            for (QChar c : toQString(e.headword)) {
-                if (c.unicode() < 0x80)
-                    QTest::keyClick(box(), c.toLower().toLatin1());
-                else
-                    QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), {});
-            }
+            for (QChar c : toQString(e.headword))
+                type(c);
             clearTerm();
             break;
         }
