@@ -20,8 +20,8 @@ std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
         icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     QApplication::setApplicationName(QStringLiteral("Vantrel用語"));
-    // The launcher jp.vantrel.Yougo.desktop: lets desktops match the windows to its name and icon.
-    QApplication::setDesktopFileName(QStringLiteral("jp.vantrel.Yougo"));
+    // The launcher's name: lets desktops match the windows to its name and icon.
+    QApplication::setDesktopFileName(QStringLiteral(VANTREL_APP_ID));
 
     // Qt's own dialogs and context menus speak Japanese, like the rest of the program.
     auto* translator = new QTranslator(QCoreApplication::instance());

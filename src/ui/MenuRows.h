@@ -17,9 +17,6 @@ public:
     // Lays out the titles, in order: each is a menu's menuAction() or a command of its own.
     void setTitles(const QList<QAction*>& titles);
 
-    // The rows, top to bottom.
-    QList<QMenuBar*> rows() const { return m_rows; }
-
 private:
     QMenuBar* newRow();
 
