@@ -45,6 +45,8 @@ private slots:
     void readingsFollowTheScriptRule();
     void emptyReadings();
     void explanations();
+    void explanationsUseOneSpelling_data();
+    void explanationsUseOneSpelling();
     void everyTextSurvivesCodePage932();
     void simmIs874Bytes();
     void matching_data();
@@ -102,7 +104,8 @@ void TermTableTest::labelsAndHeadwordsAreUniqueAndWellFormed()
     // No label is another entry's headword.
     for (const TermEntry& e : dictionary::termTable()) {
         if (e.indexLabel != e.headword)
-            QVERIFY2(!headwords.contains(toQString(e.indexLabel)), qPrintable(toQString(e.indexLabel)));
+            QVERIFY2(!headwords.contains(toQString(e.indexLabel)),
+                     qPrintable(toQString(e.indexLabel)));
     }
 }
 
@@ -251,6 +254,43 @@ void TermTableTest::explanations()
     QVERIFY2(median >= 150 && median <= 190, qPrintable(QString::number(median)));
     const qsizetype total = std::accumulate(lengths.begin(), lengths.end(), qsizetype(0));
     QVERIFY2(total >= 72000 && total <= 88000, qPrintable(QString::number(total)));
+}
+
+void TermTableTest::explanationsUseOneSpelling_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("preferred");
+    const char16_t* rows[][2] = {
+        {u"インタフェース", u"インターフェース"},
+        {u"仮想86モード", u"仮想8086モード"},
+        {u"エンハンストモード", u"386エンハンスドモード"},
+        {u"￥", u"C:\\"},
+        {u"MB/秒", u"MB/s"},
+        {u"KB/秒", u"KB/s"},
+        {u"1.2MB形式", u"1.25MB形式"},
+        {u"(1)", u"①"},
+        {u"（1）", u"①"},
+        {u"cd/m2", u"cd/㎡"},
+    };
+    for (const auto& row : rows) {
+        const QString variant = QString::fromUtf16(row[0]);
+        QTest::newRow(variant.toUtf8()) << variant << QString::fromUtf16(row[1]);
+    }
+}
+
+// One fact, one spelling: the entries name the same things the same way, so that a reader
+// moving between entries meets no second form of a term, unit or path.
+void TermTableTest::explanationsUseOneSpelling()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, preferred);
+    bool preferredSeen = false;
+    for (const TermEntry& e : dictionary::termTable()) {
+        const QString text = toQString(e.explanation);
+        QVERIFY2(!text.contains(variant), qPrintable(toQString(e.headword)));
+        preferredSeen |= text.contains(preferred);
+    }
+    QVERIFY(preferredSeen);
 }
 
 void TermTableTest::everyTextSurvivesCodePage932()
