@@ -83,10 +83,13 @@ void IndexWindowTest::newWindow()
     QVERIFY(f.index->isEnabled());
     const QStringList expected = expectedLabels();
     QCOMPARE(expected.size(), 447);
-    QStringList listed;
-    for (int i = 0; i < f.List1()->count(); ++i)
-        listed << f.List1()->item(i)->text();
-    QCOMPARE(listed, expected);
+    QCOMPARE(f.List1()->count(), 447);
+    for (int i = 0; i < 447; ++i) {
+        const QString listed = f.List1()->item(i)->text();
+        QVERIFY2(listed == expected[i], qPrintable(QStringLiteral("position %1: %2, expected %3")
+                                                       .arg(i + 1)
+                                                       .arg(listed, expected[i])));
+    }
     QVERIFY(f.List1()->selectedItems().isEmpty());
     QVERIFY(f.Label2()->text().isEmpty());
     QCOMPARE(f.control<QLabel>("Label1")->text(), "447件あります。");
