@@ -43,6 +43,7 @@ void ClipboardTest::copyPutsOnlyTheBanner()
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     }
     const QMimeData* now = QApplication::clipboard()->mimeData();
+    QVERIFY(now);
     QCOMPARE(now->formats(), QStringList{"text/plain"});
     QCOMPARE(now->text(), p.main->bannerText());
     QVERIFY(now->text().endsWith("\r\n"));

@@ -4,6 +4,7 @@
 #include "ui/SAKUIN.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -12,8 +13,20 @@
 
 namespace {
 
+// The labels in dictionary order, one a line, written out independently of the program's table.
+QStringList expectedLabels()
+{
+    QFile file(QStringLiteral(VANTREL_INDEX_LABELS));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList labels = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (labels.last().isEmpty())
+        labels.removeLast();
+    return labels;
+}
+
 struct IndexFixture : ProgramFixture {
-    SAKUIN* index = nullptr;
+    QPointer<SAKUIN> index;
 
     IndexFixture() { open(); }
 
@@ -23,7 +36,7 @@ struct IndexFixture : ProgramFixture {
         index = finders().indexWindow();
         QVERIFY(index);
         // isActiveWindow() is always true for a parentless tool window; wait for the real thing.
-        QTRY_COMPARE(QApplication::activeWindow(), index);
+        QTRY_COMPARE(QApplication::activeWindow(), index.data());
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -68,9 +81,15 @@ void IndexWindowTest::newWindow()
     QCOMPARE(f.index->windowTitle(), "索引");
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.index->isEnabled());
+    const QStringList expected = expectedLabels();
+    QCOMPARE(expected.size(), 447);
     QCOMPARE(f.List1()->count(), 447);
-    for (int i = 0; i < 447; ++i)
-        QCOMPARE(f.List1()->item(i)->text(), toQString(dictionary::termTable()[i].indexLabel));
+    for (int i = 0; i < 447; ++i) {
+        const QString listed = f.List1()->item(i)->text();
+        QVERIFY2(listed == expected[i], qPrintable(QStringLiteral("position %1: %2, expected %3")
+                                                       .arg(i + 1)
+                                                       .arg(listed, expected[i])));
+    }
     QVERIFY(f.List1()->selectedItems().isEmpty());
     QVERIFY(f.Label2()->text().isEmpty());
     QCOMPARE(f.control<QLabel>("Label1")->text(), "447件あります。");
@@ -241,10 +260,10 @@ void IndexWindowTest::okWithNothingSelected()
     IndexFixture f;
     f.show(u"CAD");
     f.action("SAKIN")->trigger();
-    QVERIFY(f.index->isVisible());
+    QVERIFY(f.index && f.index->isVisible()); // the same window, shown again
     f.List1()->clearSelection();
     f.click("Command1");
-    QVERIFY(f.index->isVisible());
+    QVERIFY(f.index && f.index->isVisible());
     QVERIFY(!f.main->isEnabled());
     QCOMPARE(f.main->headwordText(), "CAD");
     QVERIFY(f.dialogs.messages.isEmpty());
@@ -257,8 +276,10 @@ void IndexWindowTest::okShowsTheLabelledEntry()
     f.click("Command1");
     QCOMPARE(f.main->headwordText(), "EDO DRAM");
     QCOMPARE(f.main->readingText(), "イーディーオーラム");
-    QCOMPARE(f.main->explanationText(),
-             toQString(dictionary::findByHeadword(u"EDO RAM")->explanation));
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(u"EDO RAM");
+    QVERIFY(entry);
+    QCOMPARE(f.main->explanationText(), toQString(entry->explanation));
+    QVERIFY(f.index); // hidden, not destroyed
     QVERIFY(!f.index->isVisible());
     QVERIFY(f.main->isEnabled());
 }
@@ -270,10 +291,12 @@ void IndexWindowTest::hiddenWindowKeepsItsState()
     const int scroll = f.List1()->verticalScrollBar()->value();
     QVERIFY(scroll > 0);
     f.click("Command1");
-    QVERIFY(!f.index->isVisible());
-    SAKUIN* before = f.index;
+    const QPointer<SAKUIN> before = f.index;
+    QVERIFY(before); // hidden, not destroyed
+    QVERIFY(!before->isVisible());
     f.open();
-    QCOMPARE(f.index, before);
+    QVERIFY(f.index);
+    QCOMPARE(f.index.data(), before.data());
     QCOMPARE(f.selected(), "カーソル");
     QCOMPARE(f.Label2()->text(), "カーソル");
     QCOMPARE(f.List1()->verticalScrollBar()->value(), scroll);
@@ -328,8 +351,8 @@ void IndexWindowTest::enterEscapeAndDoubleClickPressNothing()
         QTest::mouseDClick(f.List1()->viewport(), Qt::LeftButton, {},
                            f.List1()->visualItemRect(item).center());
     }
+    QVERIFY(f.index && f.index->isVisible());
     QCOMPARE(f.selected(), item->text());
-    QVERIFY(f.index->isVisible());
     QVERIFY(f.finders().indexWindow());
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.main->headwordText().isEmpty());

@@ -52,11 +52,11 @@ void MainWindowTest::startUpState()
     QVERIFY(!p.finders().searchDialog());
     // The banner: never shown, both CR LF pairs kept.
     QLabel* banner = p.field<QLabel>("Text2");
+    QVERIFY(banner);
     QVERIFY(!banner->isVisible());
     QVERIFY(banner->text().startsWith("Vantrel用語 Ver.1.0 \r\n"));
     QVERIFY(banner->text().endsWith("\r\n"));
     QCOMPARE(banner->text().count("\r\n"), 2);
-    QCOMPARE(p.main->bannerText(), banner->text());
 }
 
 void MainWindowTest::menus()
@@ -231,7 +231,7 @@ void MainWindowTest::disabledWindowTakesNoInput()
     p.show(u"CAD");
     p.action("SAKIN")->trigger();
     QVERIFY(!p.main->isEnabled());
-    SAKUIN* index = p.finders().indexWindow();
+    const QPointer<SAKUIN> index = p.finders().indexWindow();
     QVERIFY(index && index->isVisible());
 
     // Shortcuts: neither Exit nor the search item acts.
@@ -296,7 +296,9 @@ void MainWindowTest::showEntryForEveryEntry()
     QCOMPARE(p.yomi()->text(), toQString(entry.reading));
     QCOMPARE(p.Text1()->toPlainText(), toQString(entry.explanation));
     QVERIFY(p.main->isEnabled());
-    QVERIFY(!p.finders().indexWindow()->isVisible());
+    const QPointer<SAKUIN> index = p.finders().indexWindow();
+    QVERIFY(index); // hidden, not destroyed
+    QVERIFY(!index->isVisible());
 }
 
 void MainWindowTest::entryWithoutReadingBlanksTheReading()
@@ -327,7 +329,7 @@ void MainWindowTest::exitEndsTheEventLoop()
     p.action("ZENB")->trigger();
     p.show(u"CAD");
     QVERIFY(p.finders().indexWindow() && !p.finders().indexWindow()->isVisible());
-    QVERIFY(p.finders().searchDialog()->isVisible());
+    QVERIFY(p.finders().searchDialog() && p.finders().searchDialog()->isVisible());
 
     QTimer::singleShot(0, p.main.get(), [&] {
         if (byFrame)

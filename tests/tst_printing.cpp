@@ -95,8 +95,8 @@ void PrintingTest::pageContent()
     QFETCH(QString, label);
     QString headword, reading, explanation;
     if (!label.isEmpty()) {
-        const dictionary::TermEntry* e = dictionary::findByLabel(
-            toView(label));
+        const dictionary::TermEntry* e = dictionary::findByLabel(toView(label));
+        QVERIFY(e);
         headword = label;
         reading = toQString(e->reading);
         explanation = toQString(e->explanation);

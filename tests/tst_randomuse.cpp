@@ -32,6 +32,7 @@ struct Model {
     bool mainEnabled = true;
     IndexState index = IndexState::Absent;
     bool searchOpen = false;
+    QString searchText; // what the search box must hold, worked out from the keys sent to it
     QString word, reading, explanation; // the term on show
     qsizetype messages = 0;
 };
@@ -220,6 +221,10 @@ private:
         if (model.index != IndexState::Shown)
             return mainWindowEvent();
         SAKUIN* w = index();
+        if (!w) {
+            failure = "the index window is gone";
+            return;
+        }
         switch (pick(10)) {
         case 0:
         case 1: {
@@ -274,13 +279,21 @@ private:
 
     // ---- the search dialog -------------------------------------------------------------
 
-    // A key press that delivers `c`: Latin letters typed in lower case, as a user would.
+    // A key press that delivers `c`, which the box must then show at its end. Latin letters are
+    // given in upper case, as headwords hold them, and typed in lower case, as a user would.
     void type(QChar c)
     {
         if (c.unicode() < 0x80)
             QTest::keyClick(box(), c.toLower().toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), {});
+        model.searchText += c;
+    }
+
+    void closeSearch()
+    {
+        model.searchOpen = false;
+        model.searchText.clear(); // the dialog is destroyed; a new one starts empty
     }
 
     void searchEvent()
@@ -288,13 +301,17 @@ private:
         if (!model.searchOpen)
             return model.index == IndexState::Shown ? indexEvent() : mainWindowEvent();
         ZENBU1* w = search();
+        if (!w) {
+            failure = "the search dialog is gone";
+            return;
+        }
         switch (pick(14)) {
         case 0:
         case 1:
         case 2: { // a typed character: mostly letters of real headwords, so searches can hit
             const auto& e = dictionary::termTable()[std::size_t(pick(447))];
             const QString headword = toQString(e.headword);
-            const QChar c = pick(5) ? headword.at(pick(int(headword.size()))) : QChar(u'q');
+            const QChar c = pick(5) ? headword.at(pick(int(headword.size()))) : QChar(u'Q');
             lastAction = "type " + QString(c);
             type(c);
             clearTerm();
@@ -304,6 +321,7 @@ private:
             const auto& e = dictionary::termTable()[std::size_t(pick(447))];
             lastAction = "type the headword " + toQString(e.headword);
             box()->clear();
+            model.searchText.clear();
             for (QChar c : toQString(e.headword))
                 type(c);
             clearTerm();
@@ -314,6 +332,8 @@ private:
             const Qt::Key key = keys[pick(3)];
             lastAction = "key " + QKeySequence(key).toString();
             QTest::keyClick(box(), key);
+            if (key == Qt::Key_Backspace)
+                model.searchText.chop(1);
             clearTerm();
             break;
         }
@@ -324,19 +344,23 @@ private:
             QInputMethodEvent ime;
             ime.setCommitString(commit);
             QApplication::sendEvent(box(), &ime);
+            model.searchText += commit;
             clearTerm();
             break;
         }
-        case 6:
+        case 6: {
             lastAction = "paste";
-            QApplication::clipboard()->setText(pick(2) ? "edo ram" : "pc");
+            const bool edo = pick(2);
+            QApplication::clipboard()->setText(edo ? "edo ram" : "pc");
             QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+            model.searchText += edo ? "EDO RAM" : "PC";
             clearTerm();
             break;
+        }
         case 7:
         case 8:
         case 9: {
-            const QString text = box()->text();
+            const QString text = model.searchText;
             lastAction = "検索 for " + text;
             QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
             if (const dictionary::TermEntry* e = dictionary::findByHeadword(toView(text)))
@@ -351,13 +375,13 @@ private:
                 QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
             else
                 w->close();
-            model.searchOpen = false;
+            closeSearch();
             model.mainEnabled = true;
             break;
         case 11:
             lastAction = "索引";
             QTest::mouseClick(w->findChild<QPushButton*>("Command3"), Qt::LeftButton);
-            model.searchOpen = false;
+            closeSearch();
             model.index = IndexState::Shown;
             model.mainEnabled = false;
             break;
@@ -392,6 +416,8 @@ private:
             return fail("the index window's visibility is wrong");
         if (model.searchOpen != searchShown || model.searchOpen != bool(search()))
             return fail("the search dialog's state is wrong");
+        if (search() && box()->text() != model.searchText)
+            return fail("the search box holds " + box()->text() + ", not " + model.searchText);
         if (p.dialogs.messages.size() != model.messages)
             return fail(QStringLiteral("%1 messages shown, %2 expected")
                             .arg(p.dialogs.messages.size())

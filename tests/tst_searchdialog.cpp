@@ -14,7 +14,7 @@
 namespace {
 
 struct SearchFixture : ProgramFixture {
-    ZENBU1* dialog = nullptr;
+    QPointer<ZENBU1> dialog;
 
     SearchFixture()
     {
@@ -26,7 +26,7 @@ struct SearchFixture : ProgramFixture {
         action("ZENB")->trigger();
         dialog = finders().searchDialog();
         QVERIFY(dialog);
-        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -67,6 +67,8 @@ class SearchDialogTest : public QObject {
 private slots:
     void newDialog();
     void typingTurnsLettersUpperAndEmptiesTheFields();
+    void typedCharacters_data();
+    void typedCharacters();
     void controlKeysEmptyTheFieldsAndPressNothing_data();
     void controlKeysEmptyTheFieldsAndPressNothing();
     void inputMethodCommit_data();
@@ -123,6 +125,28 @@ void SearchDialogTest::typingTurnsLettersUpperAndEmptiesTheFields()
     QCOMPARE(f.box()->text(), "PC-98XX 1ａ"); // only a-z change
 }
 
+void SearchDialogTest::typedCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    const QString lower = "abcdefghijklmnopqrstuvwxyz", upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (qsizetype i = 0; i < lower.size(); ++i)
+        QTest::newRow(qPrintable(lower.mid(i, 1))) << lower.mid(i, 1) << upper.mid(i, 1);
+    // What must stay as it is.
+    for (const QString& same : {upper, QString("0123456789"), QString("-/. "),
+                                QString("ぱそこんパソコンー"), QString("漢字転送"), QString("Ⅱ。")})
+        QTest::newRow(qPrintable(same)) << same << same;
+}
+
+void SearchDialogTest::typedCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    SearchFixture f;
+    f.type(typed);
+    QCOMPARE(f.box()->text(), expected);
+}
+
 void SearchDialogTest::controlKeysEmptyTheFieldsAndPressNothing_data()
 {
     QTest::addColumn<int>("key");
@@ -144,7 +168,7 @@ void SearchDialogTest::controlKeysEmptyTheFieldsAndPressNothing()
     // No button was pressed: no search, no message, the dialog stays.
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.finders().searchDialog());
-    QVERIFY(f.dialog->isVisible());
+    QVERIFY(f.dialog && f.dialog->isVisible());
     QVERIFY(!f.main->isEnabled());
     QCOMPARE(f.box()->text(), key == Qt::Key_Backspace ? "P" : "PC");
 }
@@ -204,13 +228,13 @@ void SearchDialogTest::hits()
     QFETCH(QString, headword);
     SearchFixture f;
     f.search(typed);
-    const dictionary::TermEntry* entry = dictionary::findByHeadword(
-        toView(headword));
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(toView(headword));
+    QVERIFY(entry);
     QCOMPARE(f.main->headwordText(), headword);
     QCOMPARE(f.main->readingText(), toQString(entry->reading));
     QCOMPARE(f.main->explanationText(), toQString(entry->explanation));
     QVERIFY(f.main->isEnabled());
-    QVERIFY(f.dialog->isVisible());
+    QVERIFY(f.dialog && f.dialog->isVisible());
     QCOMPARE(f.box()->text(), headword);
     QVERIFY(f.dialogs.messages.isEmpty());
 }
@@ -234,7 +258,7 @@ void SearchDialogTest::misses()
     QCOMPARE(f.dialogs.messages[0].title, "Vantrel用語");
     QCOMPARE(f.dialogs.messages[0].text, typed + "は見つかりませんでした。");
     QVERIFY(f.fieldsEmpty());
-    QVERIFY(f.dialog->isVisible());
+    QVERIFY(f.dialog && f.dialog->isVisible());
     QCOMPARE(f.box()->text(), typed);
     QVERIFY(!f.main->isEnabled());
 }
@@ -257,9 +281,11 @@ void SearchDialogTest::searchingAgainAfterAHit()
     SearchFixture f;
     f.search("pc");
     QVERIFY(f.main->isEnabled());
-    ZENBU1* before = f.dialog;
+    const QPointer<ZENBU1> before = f.dialog;
+    QVERIFY(before); // a hit leaves the dialog open
     f.open();
-    QCOMPARE(f.dialog, before);
+    QVERIFY(f.dialog);
+    QCOMPARE(f.dialog.data(), before.data());
     QCOMPARE(f.box()->text(), "PC"); // unchanged
     QVERIFY(!f.main->isEnabled());
 }
@@ -283,12 +309,13 @@ void SearchDialogTest::indexButtonHandsOver()
     SearchFixture f;
     // The index window was used before and only hidden: it comes back as it was.
     f.finders().openIndex();
+    QVERIFY(f.finders().indexWindow());
     f.finders().indexWindow()->jumpTo(u"CAD");
     f.finders().hideIndex();
     f.open();
     QPointer<ZENBU1> old = f.dialog;
     f.click("Command3");
-    SAKUIN* index = f.finders().indexWindow();
+    const QPointer<SAKUIN> index = f.finders().indexWindow();
     QVERIFY(index && index->isVisible());
     QCOMPARE(index->selectedText(), "CAD");
     QVERIFY(!f.finders().searchDialog());
