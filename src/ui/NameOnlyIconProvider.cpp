@@ -19,7 +19,10 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Qt's own answer reads only regular files; for folders, links and the rest it is names.
+    // Qt's own answer has no Japanese for a folder.
+    if (info.isDir() && !info.isRoot())
+        return QStringLiteral("フォルダー");
+    // For anything but a regular file Qt's own answer goes by kind alone and reads nothing.
     if (!info.isFile())
         return QFileIconProvider::type(info);
     const QMimeType mime =
