@@ -45,11 +45,15 @@ struct SearchFixture : ProgramFixture {
     // Types each character as a key press, as a keyboard (or a kana keyboard) delivers it.
     void type(const QString& text) const
     {
-        for (QChar c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            // A character outside the BMP arrives as one key press with its surrogate pair.
+            const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             if (c.unicode() < 0x80)
                 QTest::keyClick(box(), char(c.unicode()));
             else
-                QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), {});
+                QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, text.mid(i, units), {});
+            i += units - 1;
         }
     }
     void search(const QString& text)
@@ -242,21 +246,35 @@ void SearchDialogTest::hits()
 void SearchDialogTest::misses_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("index label") << "EDO DRAM";
-    QTest::newRow("part of a headword") << "PENTIU";
-    QTest::newRow("space before") << " PC";
-    QTest::newRow("space after") << "PC ";
-    QTest::newRow("PENTIUMⅡ") << "PENTIUMⅡ";
+    QTest::addColumn<QString>("shown"); // the query as the message shows it
+    QTest::newRow("index label") << "EDO DRAM"
+                                 << "EDO DRAM";
+    QTest::newRow("part of a headword") << "PENTIU"
+                                        << "PENTIU";
+    QTest::newRow("space before") << " PC"
+                                  << " PC";
+    QTest::newRow("space after") << "PC "
+                                 << "PC ";
+    QTest::newRow("PENTIUMⅡ") << "PENTIUMⅡ"
+                              << "PENTIUMⅡ";
+    const QString forty = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD");
+    QTest::newRow("40 characters") << forty << forty;
+    QTest::newRow("41 characters") << forty + "E" << forty + "…";
+    // A character outside the BMP counts once and is never cut in half.
+    const QString wide = QStringLiteral("𠮷");
+    QTest::newRow("wide character at the cut")
+        << forty.left(39) + wide + "E" << forty.left(39) + wide + "…";
 }
 
 void SearchDialogTest::misses()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     SearchFixture f;
     f.search(typed);
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages[0].title, "Vantrel用語");
-    QCOMPARE(f.dialogs.messages[0].text, typed + "は見つかりませんでした。");
+    QCOMPARE(f.dialogs.messages[0].text, shown + "は見つかりませんでした。");
     QVERIFY(f.fieldsEmpty());
     QVERIFY(f.dialog && f.dialog->isVisible());
     QCOMPARE(f.box()->text(), typed);

@@ -2,14 +2,27 @@
 // and failures that must keep an existing file and say so.
 
 #include "ProgramFixture.h"
+#include "output/SafeFileWriter.h"
+#include "output/SaveFailure.h"
 #include "output/TextExport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +92,130 @@ bool canMount(QString* why)
     return false;
 }
 
+const QString kFailed = QStringLiteral(" を保存できませんでした。\n");
+
+// Another user of the machine, who owns some targets or saves as itself.
+constexpr uid_t kOtherUser = 1234;
+
+// What a save may change about a name: its kind, owner, mode, inode, links, device number,
+// link target, content and extended attributes (ACLs included), as lstat and friends see them.
+struct Snapshot {
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    dev_t device = 0;
+    QByteArray linkTarget;
+    QByteArray content;
+    QMap<QByteArray, QByteArray> attributes;
+};
+
+Snapshot snapshot(const QString& path)
+{
+    Snapshot shot;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return shot;
+    shot = {true, st.st_mode, st.st_uid, st.st_gid, st.st_ino, st.st_nlink, st.st_rdev, {}, {}, {}};
+    if (S_ISLNK(st.st_mode))
+        shot.linkTarget = QFile::symLinkTarget(path).toUtf8();
+    if (S_ISREG(st.st_mode))
+        shot.content = readAll(path);
+    QByteArray names(65536, '\0');
+    const ssize_t size = ::llistxattr(name.constData(), names.data(), names.size());
+    for (const QByteArray& attribute : names.left(size > 0 ? size : 0).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got =
+            ::lgetxattr(name.constData(), attribute.constData(), value.data(), value.size());
+        shot.attributes[attribute] = value.left(got > 0 ? got : 0);
+    }
+    return shot;
+}
+
+// What a saver sees that the test process is not: another user (when the test runs as root) or
+// a file-size limit that makes a write fail part-way. The save runs in a child process with
+// those; its exit code carries the outcome. `ran` is false when the child could not set up.
+std::optional<SaveFailure::Cause> saveInChild(const QString& path, const QByteArray& bytes,
+                                              bool asOtherUser, rlim_t sizeLimit, bool* ran)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (asOtherUser &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+             ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0))
+            ::_exit(255);
+        if (sizeLimit != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            const rlimit limit{sizeLimit, sizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(255);
+        }
+        const std::optional<SaveFailure::Cause> failure = SafeFileWriter::write(path, bytes);
+        ::_exit(failure ? 1 + static_cast<int>(*failure) : 0);
+    }
+    int status = 0;
+    *ran = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) != 255;
+    if (!*ran || WEXITSTATUS(status) == 0)
+        return std::nullopt;
+    return static_cast<SaveFailure::Cause>(WEXITSTATUS(status) - 1);
+}
+
+// A Unix-domain socket bound at `path`; the socket file stays after the socket is closed.
+bool bindSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The save targets, each made by the test in a scratch folder.
+enum class Target {
+    Plain,
+    OtherOwner,
+    HardLinks,
+    UnwritableFolder,
+    Fifo,
+    Socket,
+    Device,
+    Symlink,
+    DanglingSymlink,
+    SymlinkLoop,
+    FullDisk,
+    FullDiskHardLinks,
+    PartWayReplaced,
+    PartWayInPlace,
+    ProcFile,
+    LineBreakInName,
+};
+
+bool needsRoot(Target target)
+{
+    return target == Target::OtherOwner || target == Target::Device || target == Target::FullDisk ||
+           target == Target::FullDiskHardLinks;
+}
+
 } // namespace
 
 class TextExportTest : public QObject {
@@ -96,7 +233,8 @@ private slots:
     void failuresKeepTheOldFile_data();
     void failuresKeepTheOldFile();
     void readOnlyFolder();
-    void fullDisk();
+    void targets_data();
+    void targets();
     void unmappableCharacterIsRefused();
     void oneWayMappingIsRefused();
 };
@@ -273,27 +411,34 @@ void TextExportTest::cancelWritesNothing()
 void TextExportTest::failuresKeepTheOldFile_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::newRow("missing folder") << "no/such/folder/term.txt";
-    QTest::newRow("path is a folder") << "folder";
-    QTest::newRow("name too long") << QString(300, u'n');
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "no/such/folder/term.txt"
+                                    << "保存先のフォルダーが見つかりません。";
+    QTest::newRow("a file as folder") << "file/term.txt"
+                                      << "保存先のフォルダーが見つかりません。";
+    QTest::newRow("path is a folder") << "folder"
+                                      << "保存先が通常のファイルではありません。";
+    QTest::newRow("name too long") << QString(300, u'n') << "ファイル名が長すぎます。";
 }
 
 void TextExportTest::failuresKeepTheOldFile()
 {
     QFETCH(QString, relativePath);
+    QFETCH(QString, reason);
     ProgramFixture p;
     p.show(u"CAD");
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+    writeFile(dir.filePath("file"), "old");
     const QString path = dir.filePath(relativePath);
     p.dialogs.savePath = path;
     p.action("save")->trigger();
     QCOMPARE(p.dialogs.messages.size(), 1);
     QCOMPARE(p.dialogs.messages[0].title, "Vantrel用語");
-    QVERIFY(p.dialogs.messages[0].text.startsWith(path + " を保存できませんでした。"));
-    QVERIFY(p.dialogs.messages[0].text.size() > path.size() + 16); // and the system's reason
+    QCOMPARE(p.dialogs.messages[0].text, path + kFailed + reason);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"folder"});
+             QStringList({"file", "folder"}));
+    QCOMPARE(readAll(dir.filePath("file")), "old");
 }
 
 void TextExportTest::readOnlyFolder()
@@ -325,41 +470,251 @@ void TextExportTest::readOnlyFolder()
     if (!root)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(p.dialogs.messages.size(), 1);
-    QVERIFY(p.dialogs.messages[0].text.startsWith(path + " を保存できませんでした。"));
+    QCOMPARE(p.dialogs.messages[0].text, path + kFailed +
+                                             (root ? "保存先は読み取り専用です。"
+                                                   : "このファイルに書き込む権限がありません。"));
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"term.txt"});
 }
 
-void TextExportTest::fullDisk()
+void TextExportTest::targets_data()
 {
-    QString why;
-    if (!canMount(&why)) {
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("sameInode"); // an existing file: rewritten in place or replaced
+    QTest::addColumn<QString>("reason"); // the message's reason when refused
+
+    const QString noFile = QStringLiteral("保存先が通常のファイルではありません。");
+    QTest::newRow("plain file, with ACL and attribute") << Target::Plain << true << false << "";
+    QTest::newRow("another owner, 0640") << Target::OtherOwner << true << true << "";
+    QTest::newRow("two hard links") << Target::HardLinks << true << true << "";
+    QTest::newRow("writable file in an unwritable folder")
+        << Target::UnwritableFolder << true << true << "";
+    QTest::newRow("FIFO") << Target::Fifo << false << true << noFile;
+    QTest::newRow("socket") << Target::Socket << false << true << noFile;
+    QTest::newRow("device node") << Target::Device << false << true << noFile;
+    QTest::newRow("symlink") << Target::Symlink << true << false << "";
+    QTest::newRow("dangling symlink") << Target::DanglingSymlink << true << false << "";
+    QTest::newRow("symlink loop") << Target::SymlinkLoop << false << true << noFile;
+    QTest::newRow("full disk") << Target::FullDisk << false << true
+                               << "ディスクの空き容量が足りません。";
+    QTest::newRow("full disk, two hard links")
+        << Target::FullDiskHardLinks << false << true << "ディスクの空き容量が足りません。";
+    QTest::newRow("write fails part-way, new file")
+        << Target::PartWayReplaced << false << true << "ファイルを書き込めませんでした。";
+    QTest::newRow("write fails part-way, in place")
+        << Target::PartWayInPlace << false << true << "ファイルを書き込めませんでした。";
+    QTest::newRow("/proc/version")
+        << Target::ProcFile << false << true << "このファイルに書き込む権限がありません。";
+    QTest::newRow("line break in the name")
+        << Target::LineBreakInName << false << true << "ファイル名に使えない文字が含まれています。";
+}
+
+// Saving onto each kind of target: what is saved or refused, and what of the old file is kept.
+void TextExportTest::targets()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, saved);
+    QFETCH(bool, sameInode);
+    QFETCH(QString, reason);
+    const bool root = ::geteuid() == 0;
+    if (needsRoot(target) && !root) {
         if (qEnvironmentVariableIsSet("CI"))
-            QFAIL(qPrintable("CI must run this test: " + why));
-        QSKIP(qPrintable(why));
+            QFAIL("CI runs as root and must run this case");
+        QSKIP("owners, device nodes and mounts need root");
     }
-    ScratchMount mount("size=64k");
-    QVERIFY(mount.mounted());
-    const QString path = mount.path() + "/term.txt";
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    // Another user must be able to reach the files: QTemporaryDir makes its folder 0700.
+    QVERIFY(QFile::setPermissions(
+        scratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                            QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    std::unique_ptr<ScratchMount> mount;
+    QString folder = scratch.path();
+    if (target == Target::FullDisk || target == Target::FullDiskHardLinks) {
+        mount = std::make_unique<ScratchMount>("size=64k");
+        QVERIFY(mount->mounted());
+        folder = mount->path();
+    }
     const QByteArray old = "the old content\r\n";
-    writeFile(path, old);
-    {
+    QString savePath = folder + "/term.txt"; // what the user picks in the dialog
+    QString filePath = savePath;             // the file whose content is checked
+    QString twin;                            // a second hard link to it
+    bool asOtherUser = false;
+    rlim_t sizeLimit = RLIM_INFINITY;
+    // A locked folder is made writable again for the clean-up, however the test ends.
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder + "/locked",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    const auto run = [](const char* command, const QStringList& arguments) {
+        return QProcess::execute(command, arguments) == 0;
+    };
+
+    switch (target) {
+    case Target::Plain:
+        writeFile(filePath, old);
+        QVERIFY(QFile::setPermissions(filePath,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(run("setfacl", {"-m", "u:1234:r", filePath}));
+        QVERIFY(run("setfattr", {"-n", "user.origin", "-v", "kept", filePath}));
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(filePath).constData(), -1, kOtherUser), 0);
+        break;
+    case Target::OtherOwner:
+        writeFile(filePath, old);
+        QCOMPARE(::chown(QFile::encodeName(filePath).constData(), kOtherUser, kOtherUser), 0);
+        QCOMPARE(::chmod(QFile::encodeName(filePath).constData(), 0640), 0);
+        break;
+    case Target::HardLinks:
+    case Target::FullDiskHardLinks:
+    case Target::PartWayInPlace:
+        // Empty on the full disk, so that the new content needs a block that is not there.
+        writeFile(filePath, target == Target::FullDiskHardLinks ? QByteArray() : old);
+        twin = folder + "/twin.txt";
+        QCOMPARE(
+            ::link(QFile::encodeName(filePath).constData(), QFile::encodeName(twin).constData()),
+            0);
+        break;
+    case Target::UnwritableFolder:
+        QVERIFY(QDir(folder).mkdir("locked"));
+        filePath = savePath = folder + "/locked/term.txt";
+        writeFile(filePath, old);
+        // Root passes every permission check: the save then runs as another user, who owns
+        // the file but may not write the folder.
+        if (root) {
+            asOtherUser = true;
+            QCOMPARE(::chown(QFile::encodeName(filePath).constData(), kOtherUser, kOtherUser), 0);
+        }
+        QVERIFY(QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+        break;
+    case Target::Fifo:
+        filePath = savePath = folder + "/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(filePath).constData(), 0644), 0);
+        break;
+    case Target::Socket:
+        filePath = savePath = folder + "/socket";
+        QVERIFY(bindSocket(filePath));
+        break;
+    case Target::Device:
+        // The same device as /dev/null, so even a wrong write could do no harm.
+        filePath = savePath = folder + "/null";
+        QCOMPARE(::mknod(QFile::encodeName(filePath).constData(), S_IFCHR | 0666, makedev(1, 3)),
+                 0);
+        break;
+    case Target::Symlink:
+        filePath = folder + "/real.txt";
+        writeFile(filePath, old);
+        QVERIFY(QFile::link("real.txt", savePath));
+        break;
+    case Target::DanglingSymlink:
+        filePath = folder + "/missing.txt";
+        QVERIFY(QFile::link("missing.txt", savePath));
+        break;
+    case Target::SymlinkLoop:
+        QVERIFY(QFile::link("loop.txt", savePath));
+        QVERIFY(QFile::link("term.txt", folder + "/loop.txt"));
+        break;
+    case Target::FullDisk:
+        writeFile(filePath, old);
+        break;
+    case Target::PartWayReplaced:
+        writeFile(filePath, old);
+        break;
+    case Target::ProcFile:
+        filePath = savePath = "/proc/version";
+        break;
+    case Target::LineBreakInName:
+        filePath = savePath = folder + "/line\nbreak.txt";
+        break;
+    }
+    if (target == Target::PartWayReplaced || target == Target::PartWayInPlace)
+        sizeLimit = 300; // the new content is longer: the write stops at 300 bytes
+    if (mount) {
         // Fill the rest of the disk.
-        QFile filler(mount.path() + "/filler");
+        QFile filler(folder + "/filler");
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
         while (filler.write(block) == block.size()) {
         }
     }
+
+    const Snapshot before = snapshot(filePath);
+    const Snapshot link = snapshot(savePath);
+    const QString listed = QFileInfo(filePath).absolutePath();
+    const QStringList namesBefore =
+        QDir(listed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
     ProgramFixture p;
-    p.show(u"SIMM");
-    p.dialogs.savePath = path;
-    p.action("save")->trigger();
-    QCOMPARE(p.dialogs.messages.size(), 1);
-    QVERIFY(p.dialogs.messages[0].text.startsWith(path + " を保存できませんでした。"));
-    QCOMPARE(readAll(path), old);
-    QCOMPARE(QDir(mount.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"filler", "term.txt"})); // no partial file left behind
+    p.show(u"SIMM"); // nearly 1,000 bytes: longer than the old content and the size limit
+    const QByteArray expected = *TextExport::toCodePage932(
+        p.main->bannerText() + "\r\n" + p.main->headwordText() + "\r\n" + p.main->readingText() +
+        "\r\n" + p.main->explanationText() + "\r\n");
+    QVERIFY(expected.size() > 3 * 300);
+    QString message;
+    if (asOtherUser || sizeLimit != RLIM_INFINITY) {
+        bool ran = false;
+        const std::optional<SaveFailure::Cause> failure =
+            saveInChild(savePath, expected, asOtherUser, sizeLimit, &ran);
+        QVERIFY2(ran, "the saving child process could set itself up");
+        if (failure)
+            message = savePath + kFailed + SaveFailure::reason(*failure);
+    } else {
+        p.dialogs.savePath = savePath;
+        p.action("save")->trigger();
+        QVERIFY(p.dialogs.messages.size() <= 1);
+        if (!p.dialogs.messages.isEmpty()) {
+            QCOMPARE(p.dialogs.messages[0].title, "Vantrel用語");
+            message = p.dialogs.messages[0].text;
+        }
+    }
+    const Snapshot after = snapshot(filePath);
+
+    if (saved) {
+        QCOMPARE(message, "");
+        QVERIFY(S_ISREG(after.mode));
+        QCOMPARE(after.content, expected);
+    } else {
+        QCOMPARE(message, savePath + kFailed + reason);
+        QCOMPARE(after.exists, before.exists);
+        QCOMPARE(after.content, before.content); // byte for byte
+    }
+    if (before.exists) {
+        // What the user owns stays: kind, owner, group, mode, ACLs and attributes.
+        QCOMPARE(after.mode, before.mode);
+        QCOMPARE(after.uid, before.uid);
+        QCOMPARE(after.gid, before.gid);
+        QCOMPARE(after.device, before.device);
+        QCOMPARE(after.links, before.links);
+        QCOMPARE(after.attributes, before.attributes);
+        QCOMPARE(after.inode == before.inode, sameInode);
+    } else if (saved) {
+        QCOMPARE(after.mode & 07777, 0666 & ~currentUmask());
+    }
+    if (target == Target::Plain) {
+        QVERIFY(before.attributes.contains("system.posix_acl_access"));
+        QCOMPARE(before.attributes.value("user.origin"), "kept");
+    }
+    if (!twin.isEmpty()) {
+        const Snapshot other = snapshot(twin);
+        QCOMPARE(other.inode, after.inode);
+        QCOMPARE(other.content, after.content);
+    }
+    if (S_ISLNK(link.mode)) {
+        const Snapshot linkAfter = snapshot(savePath);
+        QVERIFY(S_ISLNK(linkAfter.mode));
+        QCOMPARE(linkAfter.linkTarget, link.linkTarget);
+    }
+    if (target != Target::ProcFile) {
+        // Nothing left behind, nothing taken away; only the dangling link's file is new.
+        QStringList namesAfter =
+            QDir(listed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        if (target == Target::DanglingSymlink)
+            QVERIFY(namesAfter.removeOne("missing.txt"));
+        QCOMPARE(namesAfter, namesBefore);
+    }
 }
 
 void TextExportTest::unmappableCharacterIsRefused()

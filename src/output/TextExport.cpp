@@ -1,7 +1,8 @@
 #include "TextExport.h"
 
-#include <QCoreApplication>
-#include <QSaveFile>
+#include "SafeFileWriter.h"
+#include "SaveFailure.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -37,21 +38,9 @@ std::optional<QString> writeTerm(const QString& path, const QString& banner,
     const std::optional<QByteArray> bytes =
         toCodePage932(banner + crlf + headword + crlf + reading + crlf + explanation + crlf);
     if (!bytes)
-        return QCoreApplication::translate("TextExport",
-                                           "Shift_JIS で表せない文字が含まれています。");
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // A small file sits in QSaveFile's buffer until commit(), and a full disk would then only
-    // show in the flush inside commit(), which still reports success: flush first and check.
-    if (file.write(*bytes) != bytes->size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
+        return SaveFailure::reason(SaveFailure::Cause::Unencodable);
+    if (const std::optional<SaveFailure::Cause> failure = SafeFileWriter::write(path, *bytes))
+        return SaveFailure::reason(*failure);
     return std::nullopt;
 }
 

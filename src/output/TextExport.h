@@ -12,8 +12,9 @@ namespace TextExport {
 std::optional<QByteArray> toCodePage932(QStringView text);
 
 // Writes the term on show to `path`: the banner, CR LF, the headword, CR LF, the reading, CR LF,
-// the explanation, CR LF, in code page 932. The file is replaced only by a complete new one, so a
-// failure leaves an existing file as it was. Returns nothing on success, otherwise the reason.
+// the explanation, CR LF, in code page 932, through SafeFileWriter: what the user owns is kept,
+// and a failure leaves an existing file as it was. Returns nothing on success, otherwise the
+// reason, one of SaveFailure's sentences.
 std::optional<QString> writeTerm(const QString& path, const QString& banner,
                                  const QString& headword, const QString& reading,
                                  const QString& explanation);

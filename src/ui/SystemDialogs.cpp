@@ -1,5 +1,7 @@
 #include "SystemDialogs.h"
 
+#include "NameOnlyIconProvider.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -7,8 +9,10 @@
 std::optional<QString> SystemDialogs::chooseSavePath(QWidget* parent, const QString& initialName,
                                                      const QStringList& nameFilters)
 {
+    NameOnlyIconProvider icons; // outlives the dialog, which only borrows it
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("CommonDialog2"));
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Saving onto an existing file replaces it without a question, and no suffix is added.

@@ -27,6 +27,17 @@ QPushButton* makeButton(const QString& caption, const char* name, QRect place, Q
                                  WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
 }
 
+// The query as the miss message shows it: at most its first 40 characters, then "…", so that a
+// huge pasted text neither stretches the box off the screen nor is laid out whole.
+QString queryForMessage(const QString& query)
+{
+    constexpr qsizetype kShown = 40;
+    qsizetype end = 0;
+    for (qsizetype shown = 0; shown < kShown && end < query.size(); ++shown)
+        end += query.at(end).isHighSurrogate() && end + 1 < query.size() ? 2 : 1;
+    return end < query.size() ? query.left(end) + QChar(0x2026) : query;
+}
+
 } // namespace
 
 ZENBU1::ZENBU1(Vantrel& main)
@@ -102,7 +113,8 @@ void ZENBU1::search()
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
     if (m_main.explanationText().isEmpty()) {
         m_main.dialogs().showMessage(this, QStringLiteral("Vantrel用語"),
-                                     text + QStringLiteral("は見つかりませんでした。"));
+                                     queryForMessage(text) +
+                                         QStringLiteral("は見つかりませんでした。"));
     }
 }
 

@@ -1,0 +1,277 @@
+// The platform's own dialogs, opened for real by the program and answered by timers: the save
+// dialog's settings and answer, the save dialog on a folder of special files (/proc), and the
+// size of the search's miss message for a huge query.
+//
+// Qt's file dialog remembers its last folder in ~/.config/QtProject.conf: main() points HOME and
+// XDG_CONFIG_HOME at a scratch folder first, so nothing is written to the real ones.
+
+#include "dictionary/TermDisplay.h"
+#include "dictionary/TermLookup.h"
+#include "ui/Application.h"
+#include "ui/FindingWindows.h"
+#include "ui/NameOnlyIconProvider.h"
+#include "ui/SystemDialogs.h"
+#include "ui/Vantrel.h"
+#include "ui/ZENBU1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Ends the whole test program when a step hangs: a dialog stuck in a blocked file read cannot
+// be left from inside, and the failure should say what hung rather than wait for ctest's limit.
+class Watchdog {
+public:
+    Watchdog(const char* what, std::chrono::seconds limit)
+        : m_thread([this, what, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
+                std::fprintf(stderr, "FAIL: %s did not return within %lld seconds\n", what,
+                             static_cast<long long>(limit.count()));
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// Calls `answer` with the next modal window once it is open; a timer polls for it, since the
+// window opens inside the exec() of the command that the test triggers.
+void whenModalOpens(std::function<void(QWidget*)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(modal);
+    });
+    poll->start();
+}
+
+struct Program {
+    SystemDialogs dialogs;
+    std::unique_ptr<Vantrel> main = startVantrel(dialogs);
+
+    QAction* action(const char* name) const
+    {
+        return main->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    void show(std::u16string_view label) const
+    {
+        dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
+    }
+};
+
+QLineEdit* nameBox(QFileDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+} // namespace
+
+class SystemDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveDialogSettingsAndAnswer();
+    void saveDialogOnProcFolder();
+    void missMessageForHugeQuery();
+};
+
+// The save command's dialog: no question before replacing, the two filters with the first one
+// selected, the headword as the name, no suffix added, and icons chosen from names only.
+void SystemDialogsTest::saveDialogSettingsAndAnswer()
+{
+    Program p;
+    p.show(u"CAD");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("memo"); // an existing file, typed without an extension
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+
+    struct Seen {
+        bool fileDialog = false;
+        QString objectName;
+        bool saveMode = false;
+        bool dontConfirm = false;
+        QStringList filters;
+        QString selectedFilter;
+        QString defaultSuffix;
+        QString initialName;
+        bool nameOnlyIcons = false;
+        bool asked = false; // a question box opened over the dialog
+    } seen;
+    QObject scope; // ends the check below with this test
+    whenModalOpens([&seen, &scope, path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QLineEdit* box = dialog ? nameBox(dialog) : nullptr;
+        if (!box) {
+            modal->close();
+            return;
+        }
+        seen.fileDialog = true;
+        seen.objectName = dialog->objectName();
+        seen.saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
+        seen.dontConfirm = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.filters = dialog->nameFilters();
+        seen.selectedFilter = dialog->selectedNameFilter();
+        seen.defaultSuffix = dialog->defaultSuffix();
+        seen.initialName = box->text();
+        seen.nameOnlyIcons = dynamic_cast<NameOnlyIconProvider*>(dialog->iconProvider());
+        // Anything still modal a moment after Enter is a question about replacing the file.
+        QTimer::singleShot(500, &scope, [&seen, dialog = QPointer(dialog)] {
+            if (QWidget* still = QApplication::activeModalWidget()) {
+                seen.asked = qobject_cast<QMessageBox*>(still);
+                still->close();
+                if (dialog)
+                    dialog->reject();
+            }
+        });
+        box->setText(path);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    p.action("save")->trigger();
+
+    QVERIFY(seen.fileDialog);
+    QCOMPARE(seen.objectName, "CommonDialog2");
+    QVERIFY(seen.saveMode);
+    QVERIFY(seen.dontConfirm);
+    QCOMPARE(seen.filters, QStringList({"ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)", "すべてのﾌｧｲﾙ (*.* *)"}));
+    QCOMPARE(seen.selectedFilter, seen.filters.value(0));
+    QCOMPARE(seen.defaultSuffix, "");
+    QCOMPARE(seen.initialName, "CAD");
+    QVERIFY(seen.nameOnlyIcons);
+    QVERIFY(!seen.asked);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("Vantrel\x97\x70\x8C\xEA Ver.1.0 \r\n"));
+    QVERIFY(!QFile::exists(path + ".txt"));
+}
+
+// Typing "/proc/" into the name box lists /proc, where a read of /proc/kmsg blocks for good
+// (as root). The listing must complete and the dialog must return when a timer cancels it.
+void SystemDialogsTest::saveDialogOnProcFolder()
+{
+    Program p;
+    p.show(u"CAD");
+    bool listed = false;
+    bool typed = false;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        QLineEdit* box = dialog ? nameBox(dialog) : nullptr;
+        if (!model || !box) {
+            modal->close();
+            return;
+        }
+        // directoryLoaded comes once every entry of the folder has its icon and type.
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                         [&listed, dialog](const QString& folder) {
+                             if (folder == QLatin1String("/proc")) {
+                                 listed = true;
+                                 dialog->reject();
+                             }
+                         });
+        box->clear();
+        QTest::keyClicks(box, "/proc/");
+        typed = true;
+        QTimer::singleShot(10000, dialog, &QDialog::reject); // in case it never lists
+    });
+    {
+        Watchdog dog("the save dialog on /proc/", std::chrono::seconds(30));
+        p.action("save")->trigger(); // returns once the dialog is closed and destroyed
+    }
+    QVERIFY(typed);
+    QVERIFY2(listed, "the dialog listed /proc completely");
+}
+
+// A pasted query of a million characters: the message shows its first 40 characters and "…",
+// and the box keeps the size of an ordinary message.
+void SystemDialogsTest::missMessageForHugeQuery()
+{
+    Program p;
+    p.action("ZENB")->trigger();
+    ZENBU1* search = p.main->findingWindows().searchDialog();
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    const QString query(1000000, u'A');
+    QGuiApplication::clipboard()->setText(query);
+    box->setFocus();
+    box->paste();
+    QCOMPARE(box->text().size(), query.size()); // the box itself sets no limit
+
+    QString text;
+    QSize size;
+    whenModalOpens([&](QWidget* modal) {
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            text = message->text();
+            size = message->size();
+        }
+        modal->close();
+    });
+    {
+        Watchdog dog("the miss message for a huge query", std::chrono::seconds(60));
+        QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    }
+    QCOMPARE(text, QString(40, u'A') + QChar(0x2026) + "は見つかりませんでした。");
+    const QRect screen = search->screen()->availableGeometry();
+    QVERIFY2(size.isValid() && size.width() <= screen.width() / 2 &&
+                 size.height() <= screen.height() / 4,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+}
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    QApplication app(argc, argv);
+    SystemDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_systemdialogs.moc"
