@@ -36,5 +36,7 @@ bool SystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 void SystemDialogs::showMessage(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    // The text can quote what the user typed; never let it be read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
