@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -53,7 +54,7 @@ public:
                                                 QFile::ReadGroup | QFile::ExeGroup |
                                                 QFile::ReadOther | QFile::ExeOther);
         const QDir dir(m_dir.path());
-        for (const char* sub : {"conf", "spool", "spool/tmp", "cache", "state", "log", "out"})
+        for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "out"})
             dir.mkpath(sub);
         if (!write("conf/cupsd.conf", QStringLiteral("LogLevel info\n"
                                                      "Listen %1\n"
@@ -73,7 +74,7 @@ public:
             !write("conf/cups-files.conf",
                    QStringLiteral("ServerRoot %1/conf\n"
                                   "RequestRoot %1/spool\n"
-                                  "TempDir %1/spool/tmp\n"
+                                  "TempDir %1/tmp\n"
                                   "CacheDir %1/cache\n"
                                   "StateDir %1/state\n"
                                   "ErrorLog %1/log/error_log\n"
@@ -148,13 +149,13 @@ private:
     QProcess m_cupsd;
 };
 
-// A small tmpfs, filled to the last byte, mounted while the object lives.
+// A small tmpfs, mounted on a folder while the object lives.
 class FullDisk {
 public:
     explicit FullDisk(const QString& mountPoint)
         : m_path(mountPoint)
     {
-        QDir().mkpath(m_path);
+        m_made = QDir().mkdir(m_path);
         int status = 0;
         m_why =
             run("mount", {"-t", "tmpfs", "-o", "size=256k,mode=0755", "tmpfs", m_path}, &status);
@@ -162,9 +163,10 @@ public:
     }
     ~FullDisk()
     {
-        if (m_mounted)
-            run("umount", {m_path});
-        QDir().rmdir(m_path);
+        if (m_mounted && !run("umount", {m_path}).isEmpty())
+            run("umount", {"-l", m_path}); // still held open by the scheduler: detach it
+        if (m_made)
+            QDir().rmdir(m_path);
     }
 
     bool mounted() const { return m_mounted; }
@@ -178,19 +180,21 @@ public:
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     }
 
-    // Fills what is left of the disk with one file.
-    void fill() const
+    // Fills the disk with one file, up to `keepFree` bytes (in blocks of 4 KiB).
+    void fill(qint64 keepFree = 0) const
     {
         QFile file(m_path + "/filler");
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         const QByteArray block(4096, 'x');
-        while (file.write(block) == block.size()) {
+        while (QStorageInfo(m_path).bytesAvailable() > keepFree &&
+               file.write(block) == block.size()) {
         }
     }
 
 private:
     QString m_path;
     QString m_why;
+    bool m_made = false;
     bool m_mounted = false;
 };
 
@@ -201,6 +205,7 @@ enum class Case {
     QueueRemovedAfterDialog,
     SchedulerGoneAfterDialog,
     TemporaryFolderFull,
+    SchedulerSpoolFull,
     FileOnFullDisk,
 };
 
@@ -280,6 +285,8 @@ void CupsTest::print_data()
     QTest::newRow("queue rejects jobs") << Case::RejectingQueue << false;
     QTest::newRow("queue removed after the dialog") << Case::QueueRemovedAfterDialog << false;
     QTest::newRow("temporary folder on a full disk") << Case::TemporaryFolderFull << false;
+    // CUPS creates the job but has no room for its document.
+    QTest::newRow("scheduler's spool on a full disk") << Case::SchedulerSpoolFull << false;
     QTest::newRow("print to a file on a full disk") << Case::FileOnFullDisk << false;
 }
 
@@ -289,20 +296,23 @@ void CupsTest::print()
     QFETCH(bool, accepted);
 
     std::unique_ptr<FullDisk> disk;
-    if (situation == Case::TemporaryFolderFull || situation == Case::FileOnFullDisk) {
+    if (situation == Case::TemporaryFolderFull || situation == Case::FileOnFullDisk ||
+        situation == Case::SchedulerSpoolFull) {
         if (geteuid() != 0) {
             if (isCi())
                 QFAIL("CI runs as root and must mount the full disk");
             QSKIP("mounting a small full disk needs root");
         }
-        disk = std::make_unique<FullDisk>(m_cups.path("full"));
+        disk = std::make_unique<FullDisk>(
+            m_cups.path(situation == Case::SchedulerSpoolFull ? "spool" : "full"));
         QVERIFY2(disk->mounted(), qPrintable("cannot mount a tmpfs: " + disk->why()));
     }
     const QByteArray oldPdf = "%PDF-1.4\n% the file that was there before\n";
     if (situation == Case::FileOnFullDisk)
         QVERIFY(disk->put("old.pdf", oldPdf));
+    // The spool keeps room for the job's own record, not for its document.
     if (disk)
-        disk->fill();
+        disk->fill(situation == Case::SchedulerSpoolFull ? 8192 : 0);
 
     const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray tmpdir = qgetenv("TMPDIR");
@@ -349,7 +359,7 @@ void CupsTest::print()
         QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
         if (m_cups.running())
             QVERIFY2(m_cups.pendingJobs().isEmpty(), qPrintable(m_cups.pendingJobs().join('\n')));
-        if (disk) {
+        if (disk && situation != Case::SchedulerSpoolFull) {
             // Nothing half-written is left on the full disk, and the old file is as it was.
             QStringList expected{"filler"};
             if (situation == Case::FileOnFullDisk)
