@@ -5,7 +5,9 @@
 #include "ProgramFixture.h"
 #include "output/TermPrinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -67,6 +69,11 @@ void PrintingTest::printThatRunsThroughShowsNothing()
     p.show(u"外字");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("out.pdf");
+    {
+        QFile old(pdf); // a longer file that the printout replaces as a whole
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write(QByteArray(1 << 20, 'x')) == 1 << 20);
+    }
     p.dialogs.acceptPrint = true;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -74,6 +81,8 @@ void PrintingTest::printThatRunsThroughShowsNothing()
     };
     p.action("print")->trigger();
     QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+    QVERIFY(QFileInfo(pdf).size() < 1 << 20);
     QCOMPARE(PdfText::pages(pdf), 1);
     QVERIFY(PdfText::text(pdf).startsWith("外字\n"));
     QCOMPARE(p.main->headwordText(), "外字");
