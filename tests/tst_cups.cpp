@@ -163,7 +163,10 @@ public:
     }
     ~FullDisk()
     {
-        if (m_mounted && !run("umount", {m_path}).isEmpty())
+        int status = 0;
+        if (m_mounted)
+            run("umount", {m_path}, &status);
+        if (m_mounted && status != 0)
             run("umount", {"-l", m_path}); // still held open by the scheduler: detach it
         if (m_made)
             QDir().rmdir(m_path);
