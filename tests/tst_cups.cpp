@@ -1,20 +1,26 @@
-// A real print queue: the program's print path, with the printer chosen in the dialog, sends one
-// document to a CUPS-PDF queue, which must complete it as a one-page PDF.
+// Real print queues: the program's print path, with the printer chosen in the dialog, against a
+// CUPS scheduler of the test's own (own configuration, socket, spool and logs; the system's CUPS
+// is never touched). A job counts as printed only when CUPS took it whole; every other outcome
+// shows the print failure message once and leaves no job and no partial file behind.
 
 #include "PdfText.h"
 #include "ProgramFixture.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
-#include <pwd.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
-const QString kQueue = QStringLiteral("VantrelPDF");
+const QString kQueue = QStringLiteral("VantrelTest");
 
 QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
@@ -27,66 +33,379 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode 
     return QString::fromUtf8(p.readAll()).trimmed();
 }
 
-// CUPS-PDF writes each job into ~/PDF of the user who printed it.
-QString outputFolder()
+bool isCi()
 {
-    const passwd* user = getpwuid(getuid());
-    return QString::fromLocal8Bit(user ? user->pw_dir : qgetenv("HOME").constData()) + "/PDF";
+    return qEnvironmentVariableIsSet("CI");
 }
 
+// A CUPS scheduler that only this test talks to: everything it keeps lies in one scratch folder,
+// and it listens on a socket file there. It goes when the test process goes, however that ends.
+class PrivateCups {
+public:
+    ~PrivateCups() { stop(); }
+
+    // Starts the scheduler; returns why it could not, or nothing.
+    QString start()
+    {
+        if (!m_dir.isValid())
+            return "no scratch folder";
+        // The filters run as the scheduler's unprivileged user and must reach the spool.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther);
+        const QDir dir(m_dir.path());
+        for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "out"})
+            dir.mkpath(sub);
+        if (!write("conf/cupsd.conf", QStringLiteral("LogLevel info\n"
+                                                     "Listen %1\n"
+                                                     "Browsing No\n"
+                                                     "WebInterface No\n"
+                                                     "DirtyCleanInterval 0\n"
+                                                     "<Location />\n"
+                                                     "  Order allow,deny\n"
+                                                     "  Allow all\n"
+                                                     "</Location>\n"
+                                                     "<Policy default>\n"
+                                                     "  <Limit All>\n"
+                                                     "    Order deny,allow\n"
+                                                     "  </Limit>\n"
+                                                     "</Policy>\n")
+                                          .arg(socket())) ||
+            !write("conf/cups-files.conf",
+                   QStringLiteral("ServerRoot %1/conf\n"
+                                  "RequestRoot %1/spool\n"
+                                  "TempDir %1/tmp\n"
+                                  "CacheDir %1/cache\n"
+                                  "StateDir %1/state\n"
+                                  "ErrorLog %1/log/error_log\n"
+                                  "AccessLog %1/log/access_log\n"
+                                  "PageLog %1/log/page_log\n"
+                                  "FileDevice Yes\n") // queues write their output into out/
+                       .arg(m_dir.path())))
+            return "cannot write the scheduler's configuration";
+
+        m_cupsd.setProgram(QStringLiteral("/usr/sbin/cupsd"));
+        m_cupsd.setArguments(
+            {"-f", "-c", path("conf/cupsd.conf"), "-s", path("conf/cups-files.conf")});
+        m_cupsd.setStandardOutputFile(QProcess::nullDevice());
+        m_cupsd.setStandardErrorFile(path("log/stderr"));
+        m_cupsd.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_cupsd.start();
+        if (!m_cupsd.waitForStarted(10000))
+            return "cupsd did not start: " + m_cupsd.errorString();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && m_cupsd.state() == QProcess::Running) {
+            if (lp("lpstat", {"-r"}).contains("scheduler is running"))
+                return {};
+            QTest::qWait(100);
+        }
+        const QString why = "the scheduler did not come up: " + log();
+        stop();
+        return why;
+    }
+
+    void stop()
+    {
+        if (m_cupsd.state() == QProcess::NotRunning)
+            return;
+        m_cupsd.terminate();
+        if (!m_cupsd.waitForFinished(10000)) {
+            m_cupsd.kill();
+            m_cupsd.waitForFinished(5000);
+        }
+    }
+
+    bool running() const { return m_cupsd.state() == QProcess::Running; }
+    QString socket() const { return path("cups.sock"); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // One of CUPS's command-line tools, run against this scheduler.
+    QString lp(const QString& tool, const QStringList& arguments, int* exitCode = nullptr) const
+    {
+        return run(tool, QStringList{"-h", socket()} + arguments, exitCode);
+    }
+
+    // The jobs not yet completed, one line each.
+    QStringList pendingJobs() const { return lp("lpstat", {"-o"}).split('\n', Qt::SkipEmptyParts); }
+
+    QString log() const
+    {
+        QFile file(path("log/error_log"));
+        file.open(QIODevice::ReadOnly);
+        QFile err(path("log/stderr"));
+        err.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(err.readAll() + file.readAll().right(3000));
+    }
+
+private:
+    bool write(const QString& name, const QString& text) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_cupsd;
+};
+
+// A small tmpfs, mounted on a folder while the object lives.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& mountPoint)
+        : m_path(mountPoint)
+    {
+        m_made = QDir().mkdir(m_path);
+        int status = 0;
+        m_why =
+            run("mount", {"-t", "tmpfs", "-o", "size=256k,mode=0755", "tmpfs", m_path}, &status);
+        m_mounted = status == 0;
+    }
+    ~FullDisk()
+    {
+        int status = 0;
+        if (m_mounted)
+            run("umount", {m_path}, &status);
+        if (m_mounted && status != 0)
+            run("umount", {"-l", m_path}); // still held open by the scheduler: detach it
+        if (m_made)
+            QDir().rmdir(m_path);
+    }
+
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    QString path() const { return m_path; }
+
+    // Writes a file of `bytes` bytes onto the disk; true when all of them fit.
+    bool put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(m_path + '/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    }
+
+    // Fills the disk with one file, up to `keepFree` bytes (in blocks of 4 KiB).
+    void fill(qint64 keepFree = 0) const
+    {
+        QFile file(m_path + "/filler");
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (QStorageInfo(m_path).bytesAvailable() > keepFree &&
+               file.write(block) == block.size()) {
+        }
+    }
+
+private:
+    QString m_path;
+    QString m_why;
+    bool m_made = false;
+    bool m_mounted = false;
+};
+
+enum class Case {
+    WorkingQueue,
+    StoppedQueue,
+    RejectingQueue,
+    QueueRemovedAfterDialog,
+    SchedulerGoneAfterDialog,
+    TemporaryFolderFull,
+    SchedulerSpoolFull,
+    FileOnFullDisk,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Case)
 
 class CupsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void printsOneDocumentOfOnePage();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void print_data();
+    void print();
+
+private:
+    PrivateCups m_cups;
 };
 
 void CupsTest::initTestCase()
 {
-    int status = 0;
-    const QString why = run("sh", {VANTREL_SETUP_CUPS}, &status);
-    if (status != 0) {
-        if (qEnvironmentVariableIsSet("CI"))
+    const QString why = m_cups.start();
+    if (!why.isEmpty()) {
+        if (isCi())
             QFAIL(qPrintable("CI must run the CUPS test: " + why));
-        QSKIP(qPrintable("CUPS cannot run here: " + why));
+        QSKIP(qPrintable("no CUPS scheduler of its own can run here: " + why));
     }
+    // Qt's print support and libcups ask this scheduler, and only this one.
+    qputenv("CUPS_SERVER", m_cups.socket().toLocal8Bit());
 }
 
-void CupsTest::printsOneDocumentOfOnePage()
+void CupsTest::init()
 {
+    if (!m_cups.running()) {
+        const QString why = m_cups.start();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    // A fresh queue for every case, writing what it prints into out/.
+    const QString ppd = m_cups.lp("lpinfo", {"-m"})
+                            .split('\n')
+                            .filter("Generic-PDF_Printer-PDF.ppd")
+                            .value(0)
+                            .section(' ', 0, 0);
+    QVERIFY2(!ppd.isEmpty(), "the generic PDF printer driver of cups-filters is not installed");
+    QFile::remove(m_cups.path("out/printed.pdf"));
+    int status = 0;
+    const QString out = m_cups.lp(
+        "lpadmin",
+        {"-p", kQueue, "-E", "-v", "file://" + m_cups.path("out/printed.pdf"), "-m", ppd}, &status);
+    QVERIFY2(status == 0, qPrintable(out));
+}
+
+void CupsTest::cleanup()
+{
+    if (!m_cups.running())
+        return;
+    m_cups.lp("cancel", {"-a", "-x"});
+    m_cups.lp("lpadmin", {"-x", kQueue});
+}
+
+void CupsTest::cleanupTestCase()
+{
+    m_cups.stop();
+}
+
+void CupsTest::print_data()
+{
+    QTest::addColumn<Case>("situation");
+    QTest::addColumn<bool>("accepted"); // CUPS takes the job, and no message shows
+
+    // The scheduler's restart comes first, so the cases after it print over new connections.
+    QTest::newRow("scheduler gone after the dialog") << Case::SchedulerGoneAfterDialog << false;
+    QTest::newRow("working queue") << Case::WorkingQueue << true;
+    QTest::newRow("stopped queue: the job waits") << Case::StoppedQueue << true;
+    QTest::newRow("queue rejects jobs") << Case::RejectingQueue << false;
+    QTest::newRow("queue removed after the dialog") << Case::QueueRemovedAfterDialog << false;
+    QTest::newRow("temporary folder on a full disk") << Case::TemporaryFolderFull << false;
+    // CUPS creates the job but has no room for its document.
+    QTest::newRow("scheduler's spool on a full disk") << Case::SchedulerSpoolFull << false;
+    QTest::newRow("print to a file on a full disk") << Case::FileOnFullDisk << false;
+}
+
+void CupsTest::print()
+{
+    QFETCH(Case, situation);
+    QFETCH(bool, accepted);
+
+    std::unique_ptr<FullDisk> disk;
+    if (situation == Case::TemporaryFolderFull || situation == Case::FileOnFullDisk ||
+        situation == Case::SchedulerSpoolFull) {
+        if (geteuid() != 0) {
+            if (isCi())
+                QFAIL("CI runs as root and must mount the full disk");
+            QSKIP("mounting a small full disk needs root");
+        }
+        disk = std::make_unique<FullDisk>(
+            m_cups.path(situation == Case::SchedulerSpoolFull ? "spool" : "full"));
+        QVERIFY2(disk->mounted(), qPrintable("cannot mount a tmpfs: " + disk->why()));
+    }
+    const QByteArray oldPdf = "%PDF-1.4\n% the file that was there before\n";
+    if (situation == Case::FileOnFullDisk)
+        QVERIFY(disk->put("old.pdf", oldPdf));
+    // The spool keeps room for the job's own record, not for its document.
+    if (disk)
+        disk->fill(situation == Case::SchedulerSpoolFull ? 8192 : 0);
+
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const auto restoreTmpdir = qScopeGuard([&] {
+        if (hadTmpdir)
+            qputenv("TMPDIR", tmpdir);
+        else
+            qunsetenv("TMPDIR");
+    });
+    if (situation == Case::TemporaryFolderFull)
+        qputenv("TMPDIR", disk->path().toLocal8Bit());
+
+    if (situation == Case::StoppedQueue)
+        m_cups.lp("cupsdisable", {kQueue});
+    if (situation == Case::RejectingQueue)
+        m_cups.lp("cupsreject", {kQueue});
+
     ProgramFixture p;
     p.show(u"SIMM");
-    const QString job =
-        QStringLiteral("vantrel-cups-test-%1").arg(QDateTime::currentMSecsSinceEpoch());
     p.dialogs.acceptPrint = true;
+    QString chosen;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
-        printer.setPrinterName(kQueue);
+        if (situation == Case::FileOnFullDisk) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(disk->path() + "/old.pdf");
+            return;
+        }
         printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setDocName(job); // names the PDF that the queue writes
+        printer.setPrinterName(kQueue);
+        chosen = printer.printerName();
+        // What happens between the user's choice and the submission.
+        if (situation == Case::QueueRemovedAfterDialog)
+            m_cups.lp("lpadmin", {"-x", kQueue});
+        if (situation == Case::SchedulerGoneAfterDialog)
+            m_cups.stop();
     };
     p.action("print")->trigger();
-    QVERIFY(p.dialogs.messages.isEmpty());
+    if (situation != Case::FileOnFullDisk)
+        QCOMPARE(chosen, kQueue);
 
-    // Wait for the queue to finish the job and write its PDF.
-    const QDir folder(outputFolder());
-    QString pdf;
+    if (!accepted) {
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QCOMPARE(p.dialogs.messages[0].title, "Vantrel印刷");
+        QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+        if (m_cups.running())
+            QVERIFY2(m_cups.pendingJobs().isEmpty(), qPrintable(m_cups.pendingJobs().join('\n')));
+        if (disk && situation != Case::SchedulerSpoolFull) {
+            // Nothing half-written is left on the full disk, and the old file is as it was.
+            QStringList expected{"filler"};
+            if (situation == Case::FileOnFullDisk)
+                expected.append("old.pdf");
+            QCOMPARE(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                     expected);
+        }
+        if (situation == Case::FileOnFullDisk) {
+            QFile old(disk->path() + "/old.pdf");
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), oldPdf);
+        }
+        return;
+    }
+
+    QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(m_cups.log()));
+    if (situation == Case::StoppedQueue) {
+        QCOMPARE(m_cups.pendingJobs().size(), 1); // waits in the queue until it is started
+        return;
+    }
+
+    // One job, completed, whose PDF holds the one page of the term on show.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
-        const QStringList found = folder.entryList({job + "*.pdf"}, QDir::Files);
-        if (!found.isEmpty() && run("lpstat", {"-o", kQueue}).isEmpty()) {
-            pdf = folder.filePath(found.first());
-            break;
-        }
+    while (clock.elapsed() < 60000 && !m_cups.pendingJobs().isEmpty())
         QTest::qWait(200);
-    }
-    QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder.path() + "; " +
-                                        run("lpstat", {"-W", "all", "-o", kQueue})));
-    QCOMPARE(folder.entryList({job + "*.pdf"}, QDir::Files).size(), 1); // one document
+    QVERIFY2(m_cups.pendingJobs().isEmpty(), qPrintable(m_cups.log()));
+    QCOMPARE(m_cups.lp("lpstat", {"-W", "completed", "-o", kQueue})
+                 .split('\n', Qt::SkipEmptyParts)
+                 .size(),
+             1);
+    const QString pdf = m_cups.path("out/printed.pdf");
+    QVERIFY2(QFile::exists(pdf), qPrintable(m_cups.log()));
     QCOMPARE(PdfText::pages(pdf), 1);
-    QFile::remove(pdf);
+    const dictionary::TermEntry* simm = dictionary::findByLabel(u"SIMM");
+    QVERIFY(simm);
+    // The headword, the reading, then the explanation, wrapped onto further lines.
+    const QStringList lines = PdfText::text(pdf).remove('\f').split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "SIMM");
+    QCOMPARE(lines.value(1), toQString(simm->reading));
+    // The font draws "～" and "〜" with one glyph, which pdftotext reads back as "〜".
+    QCOMPARE(lines.mid(2).join(QString()).remove(' ').replace(u'〜', u'～'),
+             toQString(simm->explanation).remove(' '));
 }
 
 QTEST_MAIN(CupsTest)

@@ -5,7 +5,9 @@
 #include "ProgramFixture.h"
 #include "output/TermPrinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,7 +20,7 @@ QString printToPdf(const QString& path, const QString& headword, const QString& 
     printer.setOutputFileName(path);
     if (!TermPrinter::printTerm(printer, headword, reading, explanation))
         return QStringLiteral("<print failed>");
-    return PdfText::text(path);
+    return PdfText::layoutText(path);
 }
 
 } // namespace
@@ -67,6 +69,11 @@ void PrintingTest::printThatRunsThroughShowsNothing()
     p.show(u"外字");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("out.pdf");
+    {
+        QFile old(pdf); // a longer file that the printout replaces as a whole
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write(QByteArray(1 << 20, 'x')) == 1 << 20);
+    }
     p.dialogs.acceptPrint = true;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -74,6 +81,8 @@ void PrintingTest::printThatRunsThroughShowsNothing()
     };
     p.action("print")->trigger();
     QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+    QVERIFY(QFileInfo(pdf).size() < 1 << 20);
     QCOMPARE(PdfText::pages(pdf), 1);
     QVERIFY(PdfText::text(pdf).startsWith("外字\n"));
     QCOMPARE(p.main->headwordText(), "外字");
@@ -105,25 +114,27 @@ void PrintingTest::pageContent()
     const QString pdf = dir.filePath("page.pdf");
     const QString text = printToPdf(pdf, headword, reading, explanation);
     QCOMPARE(PdfText::pages(pdf), 1);
-    QStringList lines = text.split('\n');
-    lines.removeAll("\f");
-    lines.removeAll("");
+    // One page: its lines, each ended by a line feed, then the form feed that ends the page.
+    QVERIFY2(text.endsWith("\n\f") || text == "\f", qPrintable(text));
+    QStringList lines = text.chopped(1).split('\n');
+    lines.removeLast();
     if (label.isEmpty()) {
-        QVERIFY2(lines.isEmpty(), qPrintable(text));
+        QVERIFY2(lines.isEmpty(), qPrintable(text)); // three empty lines leave no text
         return;
     }
-    // The headword first, then the reading (when there is one), then the explanation, which may
-    // wrap onto further lines but loses nothing.
+    // Line by line: the headword, the reading (an empty line when there is none), then the
+    // explanation, which may wrap onto further lines but loses nothing and has no gap.
     QCOMPARE(lines.value(0), headword);
-    int next = 1;
-    if (!reading.isEmpty())
-        QCOMPARE(lines.value(next++), reading);
-    QString rest = lines.mid(next).join(QString());
+    QCOMPARE(lines.value(1), reading);
+    const QStringList explanationLines = lines.mid(2);
+    QVERIFY(!explanationLines.isEmpty());
+    QVERIFY2(!explanationLines.contains(QString()), qPrintable(text));
+    QString rest = explanationLines.join(QString());
     // The font draws "～" and "〜" with one glyph, which pdftotext reads back as "〜".
     rest.replace(u'〜', u'～');
     QCOMPARE(rest.remove(' '), QString(explanation).remove(' '));
     if (label == "SIMM")
-        QVERIFY(lines.size() - next > 3); // wrapped to the page width
+        QVERIFY(explanationLines.size() > 3); // wrapped to the page width
 }
 
 void PrintingTest::longTextGoesOnToFurtherPages()

@@ -1,71 +1,105 @@
 #include "TermPrinter.h"
 
-#include <QPainter>
+#include "CupsSubmission.h"
+#include "PdfLayout.h"
+
+#include <QDir>
+#include <QPrintEngine>
 #include <QPrinter>
-#include <QTextLayout>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace TermPrinter {
 
 namespace {
 
-QFont printFont()
+// The print engine property in which Qt's print dialog leaves the CUPS job options the user chose
+// (page ranges, pages per sheet, banners, job priority, ...) as name, value, name, value.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The dialog's settings as CUPS job options, the way Qt's own CUPS print engine passes them.
+CupsSubmission::Options cupsOptions(const QPrinter& printer)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPointSizeF(10.5);
-    return font;
+    CupsSubmission::Options options;
+    const QPageLayout layout = printer.pageLayout();
+    const QByteArray media = layout.pageSize().key().toUtf8();
+    if (!media.isEmpty())
+        options.emplaceBack("media", media);
+    if (printer.copyCount() > 1) {
+        options.emplaceBack("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            options.emplaceBack("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplaceBack("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplaceBack("sides", layout.orientation() == QPageLayout::Portrait
+                                         ? "two-sided-long-edge"
+                                         : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplaceBack("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplaceBack("sides", "two-sided-short-edge");
+        break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.emplaceBack("landscape", "");
+    if (printer.colorMode() == QPrinter::GrayScale)
+        options.emplaceBack("print-color-mode", "monochrome");
+    const QStringList chosen = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        options.emplaceBack(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
+    return options;
+}
+
+bool layOut(QFileDevice& out, const QPrinter& printer, const QString& headword,
+            const QString& reading, const QString& explanation)
+{
+    // Written bytes may wait in the device's buffer: only the flush shows a full disk.
+    return PdfLayout::write(out, printer.pageLayout(), printer.resolution(), printer.docName(),
+                            headword, reading, explanation) &&
+           out.flush() && out.error() == QFileDevice::NoError;
+}
+
+bool printToFile(const QPrinter& printer, const QString& headword, const QString& reading,
+                 const QString& explanation)
+{
+    QSaveFile file(printer.outputFileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!layOut(file, printer, headword, reading, explanation)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool printToQueue(const QPrinter& printer, const QString& headword, const QString& reading,
+                  const QString& explanation)
+{
+    if (printer.printerName().isEmpty())
+        return false;
+    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/vantrel-print-XXXXXX.pdf"));
+    if (!pdf.open() || !layOut(pdf, printer, headword, reading, explanation))
+        return false;
+    return CupsSubmission::submit(printer.printerName(), pdf, printer.docName(),
+                                  cupsOptions(printer));
 }
 
 } // namespace
 
-bool printTerm(QPrinter& printer, const QString& headword, const QString& reading,
+bool printTerm(const QPrinter& printer, const QString& headword, const QString& reading,
                const QString& explanation)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-
-    const QFont font(printFont(), painter.device());
-    painter.setFont(font);
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const qreal width = page.width();
-    const qreal height = page.height();
-
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-
-    qreal y = 0;
-    for (const QString& text : {headword, reading, explanation}) {
-        QTextLayout layout(text, font, painter.device());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal lineTop = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, lineTop));
-            lineTop += line.height();
-        }
-        layout.endLayout();
-        // An empty text still takes its line: the layout gives it one empty line.
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            if (y > 0 && y + line.height() > height) {
-                if (!printer.newPage()) {
-                    printer.abort();
-                    return false;
-                }
-                y = 0;
-            }
-            line.draw(&painter, QPointF(0, y - line.y()));
-            y += line.height();
-        }
-        if (printer.printerState() == QPrinter::Error) {
-            printer.abort();
-            return false;
-        }
-    }
-    return painter.end() && printer.printerState() != QPrinter::Error;
+    if (!printer.outputFileName().isEmpty())
+        return printToFile(printer, headword, reading, explanation);
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return false; // a PDF printer without a file to write to
+    return printToQueue(printer, headword, reading, explanation);
 }
 
 } // namespace TermPrinter

@@ -6,11 +6,13 @@ class QPrinter;
 
 namespace TermPrinter {
 
-// Prints the term on show as one document on `printer`: the headword, the reading and the
-// explanation, one line each from the top left of the printable area. A line wider than the page
-// wraps and goes on onto further pages if it must. Returns false when the printer fails; a job
-// that fails after it began is aborted, so no half document reaches the printer.
-bool printTerm(QPrinter& printer, const QString& headword, const QString& reading,
+// Prints the term on show as one document to what the print dialog chose in `printer`, laid out
+// as PdfLayout does, in the printer's page layout and resolution. A printer with an output file
+// name gets a PDF there, which replaces an existing file only once it is complete; any other goes
+// to its CUPS queue with the copies, page size and other settings chosen in the dialog. Returns
+// true only when the file is complete or CUPS accepted the whole job; on false nothing of the
+// document is left behind: no partial file, no queued job, an old file unchanged.
+bool printTerm(const QPrinter& printer, const QString& headword, const QString& reading,
                const QString& explanation);
 
 } // namespace TermPrinter
