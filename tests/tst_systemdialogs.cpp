@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,6 +114,7 @@ private slots:
     void saveDialogSettingsAndAnswer();
     void saveDialogOnProcFolder();
     void missMessageForHugeQuery();
+    void missMessageShowsMarkupAsTyped();
 };
 
 // The save command's dialog: no question before replacing, the two filters with the first one
@@ -260,6 +262,33 @@ void SystemDialogsTest::missMessageForHugeQuery()
     QVERIFY2(size.isValid() && size.width() <= screen.width() / 2 &&
                  size.height() <= screen.height() / 4,
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+}
+
+// A query that looks like markup is shown as typed, not rendered as bold text.
+void SystemDialogsTest::missMessageShowsMarkupAsTyped()
+{
+    Program p;
+    p.action("ZENB")->trigger();
+    ZENBU1* search = p.main->findingWindows().searchDialog();
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("<b>x</b>"));
+
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    whenModalOpens([&](QWidget* modal) {
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            text = message->text();
+            if (auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                format = label->textFormat();
+        }
+        modal->close();
+    });
+    QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("<B>X</B>は見つかりませんでした。"));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 int main(int argc, char* argv[])
