@@ -108,8 +108,16 @@ public:
         const QString socketPath = m_runtime + QLatin1Char('/') + m_socket;
         if (!QTest::qWaitFor([&] { return QFile::exists(socketPath); }, kWaitMs))
             return false;
-        m_keys = open(QFile::encodeName(m_keysPath), O_WRONLY | O_CLOEXEC);
-        return m_keys >= 0;
+        // The FIFO opens for writing once weston holds it; should weston not, the test fails
+        // rather than waits for ever.
+        if (!QTest::qWaitFor(
+                [&] {
+                    m_keys = open(QFile::encodeName(m_keysPath), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    return m_keys >= 0;
+                },
+                kWaitMs))
+            return false;
+        return fcntl(m_keys, F_SETFL, 0) == 0;
     }
 
     ~Compositor()
@@ -250,6 +258,8 @@ void WaylandTest::initTestCase()
             QFAIL("CI must run this test: weston or wl-paste (wl-clipboard) is missing");
         QSKIP("needs weston and wl-clipboard");
     }
+    // A weston that has gone fails the test through its checks, not through SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     m_scratch = std::make_unique<QTemporaryDir>();
     QVERIFY(m_scratch->isValid());
     m_compositor = std::make_unique<Compositor>();
