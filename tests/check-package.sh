@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the Debian package into a scratch folder, unpacks it and checks that the program, the
 # launcher, the metainfo and every icon size are where the launcher expects them, that the
-# developer tools stay out, and that the dependencies name the Qt libraries and the Japanese font.
+# developer tools stay out, that the manual pages, the copyright file and the changelog are there,
+# and that the dependencies name the Qt libraries, the Wayland plugin and the Japanese font.
+# lintian, when installed, must find neither an error nor a warning.
 # Usage: check-package.sh BUILD-DIR APP-ID
 set -eu
 build=$1
@@ -66,18 +68,51 @@ if [ -f "$desktop" ]; then
     done
 fi
 
+# Debian's documentation: the copyright file in the machine-readable format, the changelog and
+# the manual pages compressed, and a manual page that man can format without a warning.
+doc="$root/usr/share/doc/vantrel"
+[ -f "$doc/copyright" ] || fail "usr/share/doc/vantrel/copyright is missing"
+if [ -f "$doc/copyright" ]; then
+    head -n1 "$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file names no MIT (Expat) licence"
+fi
+[ -f "$doc/changelog.gz" ] || fail "usr/share/doc/vantrel/changelog.gz is missing"
+for page in usr/share/man/man1/vantrel.1.gz usr/share/man/ja/man1/vantrel.1.gz; do
+    if [ ! -f "$root/$page" ]; then
+        fail "the manual page $page is missing"
+        continue
+    fi
+    # groff's warnings about the page, as lintian collects them.
+    report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+        "$root/$page" 2>&1 >/dev/null) || fail "man cannot format $page"
+    [ -z "$report" ] || fail "man warns about $page: $report"
+done
+
 field() {
     dpkg-deb -f "$deb" "$1"
 }
 [ "$(field Package)" = vantrel ] || fail "the package is named $(field Package), not vantrel"
 [ "$(field Version)" = 1.0 ] || fail "the package version is $(field Version), not 1.0"
 depends=$(field Depends)
-for needed in fonts-ipafont-gothic libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for needed in fonts-ipafont-gothic qt6-wayland libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     case ", $depends," in
         *", $needed"[\ ,]*) ;;
         *) fail "Depends lacks $needed: $depends" ;;
     esac
 done
 
+# Debian's package checker: any error or warning fails (its informational tags do not).
+if command -v lintian >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then as_root=--allow-root; else as_root=; fi
+    # shellcheck disable=SC2086
+    report=$(lintian $as_root --fail-on error,warning "$deb" 2>&1) ||
+        fail "lintian reports on $(basename "$deb"):
+$report"
+elif [ -n "${CI:-}" ]; then
+    fail "lintian is not installed (Debian package lintian; run make deps)"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb") holds the program, launcher, metainfo and icons; Depends: $depends"
+echo "$(basename "$deb") holds the program, launcher, metainfo, icons, manual pages, copyright and changelog; lintian is clean; Depends: $depends"

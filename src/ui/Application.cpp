@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "JapaneseFontCheck.h"
+#include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
 
@@ -31,5 +33,6 @@ std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
 
     auto window = std::make_unique<Vantrel>(dialogs);
     window->show();
+    JapaneseFontCheck::warnIfMissing(dialogs, window.get(), UserLanguage::isJapanese());
     return window;
 }

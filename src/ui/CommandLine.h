@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's command line, read before any window system is touched, so that --help and
+// --version work over ssh and in build scripts. Besides those two it takes only Qt's platform
+// options -platform and -display; every other argument, Qt's own -reverse or -style included, is
+// refused with the usage, so nothing changes the windows behind the user's back.
+class CommandLine {
+public:
+    // `arguments` starts with the program name; `japanese` picks the language of the texts.
+    CommandLine(const QStringList& arguments, bool japanese);
+
+    // True when the program is to print `output()` or `errors()` and end with `exitCode()`.
+    bool ends() const { return m_ends; }
+    int exitCode() const { return m_exitCode; }
+    const QString& output() const { return m_output; } // for standard output
+    const QString& errors() const { return m_errors; } // for standard error
+
+    // The platform plugin named by -platform, or empty.
+    const QString& platform() const { return m_platform; }
+    // The arguments that go on to QApplication: the program name and the platform options given.
+    QStringList qtArguments() const;
+
+private:
+    QString usageLine() const;
+    QString helpText() const;
+    QString versionText() const;
+    void refuse(const QString& why);
+
+    bool m_japanese;
+    QString m_program;
+    QString m_platform;
+    QString m_display;
+    bool m_ends = false;
+    int m_exitCode = 0;
+    QString m_output;
+    QString m_errors;
+};
