@@ -2,7 +2,8 @@
 # Types search terms through a real Japanese input method, as a user does: fcitx5 with the mozc
 # engine on a private X server and a private session bus, keys sent through XTEST.
 #   1. "kyasshumemori", F7 (full-width katakana), Enter: 検索 must find キャッシュメモリ.
-#   2. "pcm", F9 (full-width letters), "ongen", Space (kanji), Enter: 検索 must find PCM音源,
+#   2. "ky", Esc (a composition begun and cancelled): the term on show must be gone.
+#   3. "pcm", F9 (full-width letters), "ongen", Space (kanji), Enter: 検索 must find PCM音源,
 #      which only works when the search box turns the full-width letters into ASCII.
 # What the main window shows is read back through the program's own save command (Ctrl+S and the
 # real file dialog), as a file in code page 932.
@@ -244,26 +245,22 @@ switch_input_method() {
     wait_for "the input method $want" 20 input_method_is "$want"
 }
 
-# Presses 検索 (the button after the box), then saves what the main window shows through Ctrl+S
-# and the file dialog, into the given file.
-search_and_save() {
-    local file=$1 try
-    switch_input_method keyboard-us
-    keys Tab space
-    # The click is handled once the input method has passed the keys on; the main window takes
-    # Ctrl+S only when the hit has enabled it again, so ask until the save dialog comes.
+# Saves what the main window shows, through Ctrl+S and the file dialog, into the given file.
+save_to() {
+    local file=$1 try tries saving
+    # After a search the click is handled once the input method has passed the keys on, and the
+    # main window takes Ctrl+S only when a hit has enabled it again: ask until a dialog comes.
     for try in 1 2 3 4 5; do
         xdotool windowfocus --sync "$main"
         keys ctrl+s
-        local tries=50
+        tries=50
         while [ "$tries" -gt 0 ] && ! other_window >/dev/null; do
             sleep 0.1
             tries=$((tries - 1))
         done
         other_window >/dev/null && break
     done
-    local saving
-    saving=$(other_window) || fail "no save dialog came after the search"
+    saving=$(other_window) || fail "no save dialog came"
     # A miss shows the not-found message box, titled like the main window, before anything else.
     if [ "$(xdotool getwindowname "$saving")" = "Vantrel用語" ]; then
         fail "the search found nothing: the not-found message box came up"
@@ -277,6 +274,12 @@ search_and_save() {
         2>/dev/null | grep -qx $saving"
 }
 
+# Presses 検索, the button after the search box, with the input method off.
+press_search() {
+    switch_input_method keyboard-us
+    keys Tab space
+}
+
 # Line 4 of the saved file is the headword on show, line 5 its reading.
 check_saved() {
     local file=$1 headword=$2 reading=$3 text
@@ -285,29 +288,42 @@ check_saved() {
     shown_headword=$(printf '%s\n' "$text" | sed -n 4p)
     shown_reading=$(printf '%s\n' "$text" | sed -n 5p)
     say "shown: $shown_headword / $shown_reading"
-    [ "$shown_headword" = "$headword" ] || fail "the main window shows '$shown_headword', not $headword"
-    [ "$shown_reading" = "$reading" ] || fail "the reading shown is '$shown_reading', not $reading"
+    [ "$shown_headword" = "$headword" ] || fail "the main window shows '$shown_headword', not '$headword'"
+    [ "$shown_reading" = "$reading" ] || fail "the reading shown is '$shown_reading', not '$reading'"
 }
 
 # 1. Romaji into hiragana, F7 to full-width katakana, Enter to commit.
 switch_input_method mozc
 type_text kyasshumemori
 keys F7 Return
-search_and_save "$scratch/out/first.txt"
+press_search
+save_to "$scratch/out/first.txt"
 check_saved "$scratch/out/first.txt" "キャッシュメモリ" "CACHE MEMORY"
 
-# 2. Back into the search box (Shift+Tab from 検索 selects its text; Backspace removes it), then
-# "pcm" turned into full-width letters with F9, and "ongen" converted into kanji.
+# 2. Back in the search box (Shift+Tab from 検索 selects its text, End keeps it), a composition
+# that is started and then cancelled with Esc commits nothing, but it is typing all the same:
+# the term on show must be gone.
 xdotool windowfocus --sync "$dialog"
-keys shift+Tab BackSpace
+keys shift+Tab End
+switch_input_method mozc
+type_text ky
+keys Escape
+switch_input_method keyboard-us
+save_to "$scratch/out/cancelled.txt"
+check_saved "$scratch/out/cancelled.txt" "" ""
+
+# 3. The box emptied, "pcm" turned into full-width letters with F9 and "ongen" into kanji.
+xdotool windowfocus --sync "$dialog"
+keys Home shift+End BackSpace
 switch_input_method mozc
 type_text pcm
 keys F9
 type_text ongen
 keys space Return
-search_and_save "$scratch/out/second.txt"
+press_search
+save_to "$scratch/out/second.txt"
 check_saved "$scratch/out/second.txt" "PCM音源" "ピーシーエム音源"
 
-say "PASS: both terms typed through fcitx5 and mozc were found"
+say "PASS: the input method's typing empties the term on show, and what it commits is found"
 stop_everything
 exit 0
