@@ -25,6 +25,9 @@ if [ -z "${VANTREL_IM_BOUNDED:-}" ]; then
     VANTREL_IM_BOUNDED=1 exec timeout --kill-after=30 150 bash "$0" "$@"
 fi
 
+# The user must be able to read what is made for it, whatever the caller's umask.
+umask 022
+
 scratch=
 xvfb_pid=
 
