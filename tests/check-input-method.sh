@@ -6,7 +6,7 @@
 #   3. "pcm", F9 (full-width letters), "ongen", Space (kanji), Enter: 検索 must find PCM音源,
 #      which only works when the search box turns the full-width letters into ASCII.
 # What the main window shows is read back through the program's own save command (Ctrl+S and the
-# real file dialog), as a file in code page 932.
+# real file dialog, keeping the headword it proposes as the file name), as code page 932 text.
 #
 # mozc's server refuses to run as root, so when started by root the test runs the bus, fcitx5,
 # mozc and the program as the unprivileged user nobody, in a scratch home of its own. Everything
@@ -30,6 +30,7 @@ umask 022
 
 scratch=
 xvfb_pid=
+program_pid=
 
 say() { printf '%s\n' "$*"; }
 
@@ -80,6 +81,12 @@ show_logs() {
 
 fail() {
     say "FAIL: $*"
+    local w
+    if [ -n "$program_pid" ]; then
+        for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+            say "window on screen: $(xdotool getwindowname "$w" 2>/dev/null)"
+        done
+    fi
     [ -n "$scratch" ] && show_logs
     stop_everything
     exit 1
@@ -196,7 +203,8 @@ wait_for "fcitx5 on the session bus" 30 run_as_user fcitx5-remote
 
 # Started without a function or pipe in between, so that $! is the program itself, whose windows
 # are then found by their process id.
-(cd "$scratch/home" && exec "${as_user[@]}" "${user_env[@]}" QT_IM_MODULE=fcitx \
+# Its working folder is where the file dialog opens, so a name alone saves there.
+(cd "$scratch/out" && exec "${as_user[@]}" "${user_env[@]}" QT_IM_MODULE=fcitx \
     QT_QPA_PLATFORM=xcb "$scratch/bin/vantrel" </dev/null >"$scratch/vantrel.log" 2>&1) &
 program_pid=$!
 
@@ -248,9 +256,11 @@ switch_input_method() {
     wait_for "the input method $want" 20 input_method_is "$want"
 }
 
-# Saves what the main window shows, through Ctrl+S and the file dialog, into the given file.
-save_to() {
-    local file=$1 try tries saving
+# Saves what the main window shows through Ctrl+S and the file dialog, which opens in the folder
+# out/ and proposes the headword on show as the file name. With no name given the proposal is
+# kept, so the file's name shows the headword as well; otherwise the name is typed over it.
+save_as() {
+    local name=$1 try tries saving
     # After a search the click is handled once the input method has passed the keys on, and the
     # main window takes Ctrl+S only when a hit has enabled it again: ask until a dialog comes.
     for try in 1 2 3 4 5; do
@@ -269,11 +279,9 @@ save_to() {
         fail "the search found nothing: the not-found message box came up"
     fi
     xdotool windowfocus --sync "$saving"
-    # The file name field has the focus with the headword selected: type over it.
-    type_text "$file"
+    [ -n "$name" ] && type_text "$name"
     keys Return
-    wait_for "the saved file $file" 20 file_complete "$file"
-    wait_for "the save dialog to close" 20 sh -c "! xdotool search --onlyvisible --pid $program_pid \
+    wait_for "the save dialog to close" 30 sh -c "! xdotool search --onlyvisible --pid $program_pid \
         2>/dev/null | grep -qx $saving"
 }
 
@@ -285,7 +293,8 @@ press_search() {
 
 # Line 4 of the saved file is the headword on show, line 5 its reading.
 check_saved() {
-    local file=$1 headword=$2 reading=$3 text
+    local file=$scratch/out/$1 headword=$2 reading=$3 text
+    wait_for "the saved file $1" 20 file_complete "$file"
     text=$(iconv -f CP932 -t UTF-8 "$file" | tr -d '\r') || fail "$file is not code page 932"
     local shown_headword shown_reading
     shown_headword=$(printf '%s\n' "$text" | sed -n 4p)
@@ -300,8 +309,8 @@ switch_input_method mozc
 type_text kyasshumemori
 keys F7 Return
 press_search
-save_to "$scratch/out/first.txt"
-check_saved "$scratch/out/first.txt" "キャッシュメモリ" "CACHE MEMORY"
+save_as ""
+check_saved "キャッシュメモリ" "キャッシュメモリ" "CACHE MEMORY"
 
 # 2. Back in the search box (Shift+Tab from 検索 selects its text, End keeps it), a composition
 # that is started and then cancelled with Esc commits nothing, but it is typing all the same:
@@ -312,8 +321,8 @@ switch_input_method mozc
 type_text ky
 keys Escape
 switch_input_method keyboard-us
-save_to "$scratch/out/cancelled.txt"
-check_saved "$scratch/out/cancelled.txt" "" ""
+save_as cancelled.txt # nothing on show, so no name is proposed
+check_saved cancelled.txt "" ""
 
 # 3. The box emptied, "pcm" turned into full-width letters with F9 and "ongen" into kanji.
 xdotool windowfocus --sync "$dialog"
@@ -324,8 +333,8 @@ keys F9
 type_text ongen
 keys space Return
 press_search
-save_to "$scratch/out/second.txt"
-check_saved "$scratch/out/second.txt" "PCM音源" "ピーシーエム音源"
+save_as ""
+check_saved "PCM音源" "PCM音源" "ピーシーエム音源"
 
 say "PASS: the input method's typing empties the term on show, and what it commits is found"
 stop_everything
