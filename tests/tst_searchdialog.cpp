@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPushButton>
 
 namespace {
@@ -87,6 +89,13 @@ private slots:
     void cancelAfterTyping();
     void indexButtonHandsOver();
     void closeRequestActsAsCancel();
+    void compositionEmptiesTheFields_data();
+    void compositionEmptiesTheFields();
+    void committedFullWidthTextArrivesAsAscii_data();
+    void committedFullWidthTextArrivesAsAscii();
+    void compositionIsLeftAlone();
+    void pastedAndDroppedFullWidthTextFolds_data();
+    void pastedAndDroppedFullWidthTextFolds();
 };
 
 void SearchDialogTest::newDialog()
@@ -126,7 +135,7 @@ void SearchDialogTest::typingTurnsLettersUpperAndEmptiesTheFields()
     f.type("c");
     QCOMPARE(f.box()->text(), "PC");
     f.type("-98xx 1ａ");
-    QCOMPARE(f.box()->text(), "PC-98XX 1ａ"); // only a-z change
+    QCOMPARE(f.box()->text(), "PC-98XX 1A"); // a-z change, and full-width forms fold first
 }
 
 void SearchDialogTest::typedCharacters_data()
@@ -349,6 +358,170 @@ void SearchDialogTest::closeRequestActsAsCancel()
     QVERIFY(f.main->isEnabled());
     QVERIFY(!f.finders().searchDialog());
     QTRY_VERIFY(!old);
+}
+
+namespace {
+
+// Sends what an input method sends: the composition on show and the text it commits.
+void compose(QWidget* box, const QString& preedit, const QString& commit = {})
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(box, &event);
+}
+
+} // namespace
+
+void SearchDialogTest::compositionEmptiesTheFields_data()
+{
+    // composing: what the input method showed before; then the event it sends.
+    QTest::addColumn<QString>("composing");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<bool>("empties");
+    QTest::newRow("start") << ""
+                           << "k"
+                           << "" << true;
+    QTest::newRow("change") << "k"
+                            << "きゃ"
+                            << "" << true;
+    QTest::newRow("conversion") << "きゃっしゅめもり"
+                                << "キャッシュメモリ"
+                                << "" << true;
+    QTest::newRow("commit") << "キャッシュメモリ"
+                            << ""
+                            << "キャッシュメモリ" << true;
+    QTest::newRow("commit, next composition") << "きゃ"
+                                              << "k"
+                                              << "キャ" << true;
+    QTest::newRow("cancel") << "きゃ"
+                            << ""
+                            << "" << true;
+    // Events that change neither the text nor the composition are no typing.
+    QTest::newRow("same composition again") << "きゃ"
+                                            << "きゃ"
+                                            << "" << false;
+    QTest::newRow("empty event, nothing composed") << ""
+                                                   << ""
+                                                   << "" << false;
+}
+
+void SearchDialogTest::compositionEmptiesTheFields()
+{
+    QFETCH(QString, composing);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(bool, empties);
+    SearchFixture f;
+    if (!composing.isEmpty()) {
+        compose(f.box(), composing);
+        QVERIFY(f.fieldsEmpty());
+    }
+    f.show(u"CAD"); // on show again, as after a hit while the dialog stays open
+    compose(f.box(), preedit, commit);
+    if (empties) {
+        QVERIFY(f.fieldsEmpty());
+    } else {
+        QCOMPARE(f.main->headwordText(), "CAD");
+        QVERIFY(!f.main->explanationText().isEmpty());
+    }
+    QCOMPARE(f.box()->text(), commit.toUpper());
+}
+
+void SearchDialogTest::committedFullWidthTextArrivesAsAscii_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("headword");
+    QTest::newRow("full-width capitals") << "ＰＣＭ音源"
+                                         << "PCM音源";
+    QTest::newRow("full-width small letters") << "ｐｃ"
+                                              << "PC";
+    QTest::newRow("ideographic space") << "IBM　PC"
+                                       << "IBM PC";
+    QTest::newRow("full-width symbol and digits") << "ＩＢＭ　ＰＣ／ＡＴ"
+                                                  << "IBM PC/AT";
+    QTest::newRow("mixed widths") << "ms－ｄｏｓ"
+                                  << "MS-DOS";
+    QTest::newRow("katakana stays") << "８ビットｐｃ"
+                                    << "8ビットPC";
+}
+
+void SearchDialogTest::committedFullWidthTextArrivesAsAscii()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, headword);
+    SearchFixture f;
+    compose(f.box(), commit);
+    compose(f.box(), {}, commit);
+    QCOMPARE(f.box()->text(), headword);
+    QVERIFY(f.fieldsEmpty());
+    f.click("Command1");
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(f.main->headwordText(), headword);
+    QVERIFY(!f.main->explanationText().isEmpty());
+}
+
+void SearchDialogTest::compositionIsLeftAlone()
+{
+    SearchFixture f;
+    f.type("ab");
+    // A plain line edit of the same look shows what an untouched composition looks like.
+    QLineEdit plain(f.box()->parentWidget());
+    plain.setGeometry(f.box()->geometry());
+    plain.setFont(f.box()->font());
+    plain.setText("AB");
+    plain.show();
+    const auto shown = [](QLineEdit* edit, const QString& preedit) {
+        compose(edit, preedit);
+        edit->clearFocus(); // no blinking cursor in the picture
+        return edit->grab().toImage();
+    };
+    const QImage untouched = shown(&plain, "ｐｃｍ");
+    QVERIFY(untouched != shown(&plain, "PCM")); // the pictures tell the two apart
+    QCOMPARE(shown(f.box(), "ｐｃｍ"), untouched);
+    QCOMPARE(f.box()->text(), "AB"); // the composition is no part of the text yet
+    compose(f.box(), {}, "ｐｃｍ");
+    QCOMPARE(f.box()->text(), "ABPCM");
+}
+
+void SearchDialogTest::pastedAndDroppedFullWidthTextFolds_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("paste") << false << "ｐｃｍ音源"
+                           << "PCM音源";
+    QTest::newRow("paste, ideographic space") << false << "ＩＢＭ　ＰＣ"
+                                              << "IBM PC";
+    QTest::newRow("drop") << true << "ｐｃｍ音源"
+                          << "PCM音源";
+    QTest::newRow("drop, symbols") << true << "ＲＳ－２３２Ｃ"
+                                   << "RS-232C";
+}
+
+void SearchDialogTest::pastedAndDroppedFullWidthTextFolds()
+{
+    QFETCH(bool, drop);
+    QFETCH(QString, text);
+    QFETCH(QString, arrives);
+    SearchFixture f;
+    if (drop) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF middle = QRectF(f.box()->rect()).center();
+        QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.box(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.box(), &dropped);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(f.box()->text(), arrives);
+    QVERIFY(f.fieldsEmpty());
+    f.click("Command1");
+    QCOMPARE(f.main->headwordText(), arrives);
 }
 
 QTEST_MAIN(SearchDialogTest)

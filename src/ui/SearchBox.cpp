@@ -1,5 +1,7 @@
 #include "SearchBox.h"
 
+#include "FullWidthAscii.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QValidator>
@@ -8,14 +10,17 @@
 
 namespace {
 
-// Sees every change of the text, whatever its source, and turns a-z into A-Z; other characters
-// (full-width letters, kana, kanji) pass unchanged.
-class UpperCaseLatin : public QValidator {
+// Sees every change of the committed text, whatever its source: full-width ASCII forms and the
+// ideographic space become ASCII, then a-z become A-Z; other characters (kana, kanji, Ⅱ) pass
+// unchanged. Neither step changes the length, so the cursor position stays right. Text still
+// being composed in an input method is not part of the text yet and is left alone.
+class SearchText : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
+        input = foldFullWidthAscii(std::move(input));
         for (QChar& c : input) {
             if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
                 c = QChar(c.unicode() - u'a' + u'A');
@@ -48,7 +53,7 @@ bool deliversCharacter(const QKeyEvent* event)
 SearchBox::SearchBox(QWidget* parent)
     : QLineEdit(parent)
 {
-    setValidator(new UpperCaseLatin(this));
+    setValidator(new SearchText(this));
     setMaxLength(std::numeric_limits<int>::max()); // no limit of its own (QLineEdit's is 32767)
     // Pastes, drops, cuts and undos change the text without a character key.
     connect(this, &QLineEdit::textEdited, this, &SearchBox::typing);
@@ -68,7 +73,14 @@ void SearchBox::keyPressEvent(QKeyEvent* event)
 
 void SearchBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty())
+    // A key that the input method takes is a typed key as well: the start of a composition,
+    // every change of it, its commit and its cancel (the composition vanishing without a commit)
+    // all count. An event that only moves the cursor or restyles the same composition, as some
+    // input methods send on focus changes, changes nothing and empties nothing.
+    const bool changes = !event->commitString().isEmpty() || event->replacementLength() != 0 ||
+                         event->preeditString() != m_preedit;
+    m_preedit = event->preeditString();
+    if (changes)
         emit typing();
     QLineEdit::inputMethodEvent(event);
 }

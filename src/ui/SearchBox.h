@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 
-// The search box of ZENBU1. Latin letters become upper case however text arrives (typed, pasted,
-// dropped or committed by an input method), and every key that delivers a character, Backspace,
-// Enter and Esc included, and every other change of the text announce themselves through
-// typing() before the text changes, so the dialog can empty the main window's fields.
+// The search box of ZENBU1. However text arrives (typed, pasted, dropped or committed by an input
+// method), full-width ASCII forms and the ideographic space become ASCII and then Latin letters
+// become upper case; text still being composed is left alone. Every key that delivers a
+// character, Backspace, Enter and Esc included, every change of an input method's composition
+// (start, change, commit, cancel) and every other change of the text announce themselves
+// through typing() before the text changes, so the dialog can empty the main window's fields.
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -17,4 +19,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    QString m_preedit; // the input method's composition on show, empty when none
 };

@@ -72,7 +72,8 @@ void ZENBU1::createControls()
     Text1->setFont(WindowFonts::font(WindowFonts::kSystem, 13.5));
     Text1->setAccessibleName(QStringLiteral("検索語"));
     Text1->setAccessibleDescription(
-        QStringLiteral("探す用語の見出し語を正確に入力します。英字は大文字になります。"));
+        QStringLiteral("探す用語の見出し語を正確に入力します。全角の英数字・記号・空白は半角に、"
+                       "英字は大文字になります。"));
 
     Label2 = new QLabel(QStringLiteral("検索できない場合は、索引を参照してください。"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
