@@ -124,6 +124,7 @@ keys() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
 # Frame of a window as left top right bottom, from the client's place and the frame extents.
 frame_of() {
     id=$(window_id "$1")
+    [ -n "$id" ] || id=0 # xwininfo without an id would wait for a click
     info=$(xwininfo -id "$id")
     x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
     y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
@@ -133,6 +134,10 @@ frame_of() {
     echo "$((x - ${1:-0})) $((y - ${3:-0})) $((x + w + ${2:-0})) $((y + h + ${4:-0}))"
 }
 check_on_screen() {
+    if ! shown "$1"; then
+        fail "$1 is not shown"
+        return
+    fi
     set -- $(frame_of "$1") "$1"
     if [ "$1" -lt 0 ] || [ "$2" -lt 0 ] || [ "$3" -gt "$SCREEN_W" ] || [ "$4" -gt "$SCREEN_H" ]; then
         fail "$5 is partly off the ${SCREEN_W}x${SCREEN_H} screen: frame $1,$2 to $3,$4"
@@ -204,7 +209,7 @@ stays_above() {
     keys ctrl+a
     wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
     # A click on the main window, away from the dialog.
-    set -- $(frame_of "$MAIN")
+    set -- $(frame_of "$MAIN") 0 0 0 0
     xdotool mousemove $(($3 - 40)) $(($4 - 40)) click 1
     sleep 0.5
     wait_for 30 is_active "$SEARCH" || fail "a click on the main window took the focus"
@@ -288,7 +293,7 @@ check_working() {
     wait_for 20 is_active "$MAIN" || fail "$1: the main window is not active in the end"
     keys ctrl+l
     wait_for 30 is_active "$INDEX" || { fail "$1: Ctrl+L does nothing"; return; }
-    keys Tab Tab Return
+    keys Tab Tab space
     wait_for 30 gone "$INDEX" || fail "$1: keys do not reach the index window"
     wait_for 30 is_active "$MAIN" || fail "$1: the main window is not active after ｷｬﾝｾﾙ"
 }
@@ -310,16 +315,17 @@ bursts() {
     stop_desktop
 }
 
-frames
-minimise_and_recover "$SEARCH"
-minimise_and_recover "$INDEX"
-stays_above
-placement 640x480 1
-placement 800x600 1
-placement 1280x1024 1.5
-placement 1280x1024 2
-keyboard
-bursts
+# CASES may name some of the cases, to run only those while working on them.
+for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
+    placement_scaled keyboard bursts}; do
+    case $case in
+    minimise_search) minimise_and_recover "$SEARCH" ;;
+    minimise_index) minimise_and_recover "$INDEX" ;;
+    placement_small) placement 640x480 1; placement 800x600 1 ;;
+    placement_scaled) placement 1280x1024 1.5; placement 1280x1024 2 ;;
+    *) "$case" ;;
+    esac
+done
 
 if [ "$FAILURES" -gt 0 ]; then
     echo "$FAILURES failure(s)"

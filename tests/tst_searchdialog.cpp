@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -81,6 +82,8 @@ private slots:
     void cancelAfterTyping();
     void indexButtonHandsOver();
     void closeRequestActsAsCancel();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 };
 
 void SearchDialogTest::newDialog()
@@ -108,6 +111,10 @@ void SearchDialogTest::newDialog()
     const Qt::WindowFlags flags = f.dialog->windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // A dialog transient for the main window, so it stays above it.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(f.dialog->windowHandle());
+    QCOMPARE(f.dialog->windowHandle()->transientParent(), f.main->windowHandle());
     QCOMPARE(f.dialog->size(), QSize(413, 149));
     QCOMPARE(f.dialog->mapToGlobal(QPoint(0, 0)), QPoint(260, 301));
 }
@@ -204,8 +211,7 @@ void SearchDialogTest::hits()
     QFETCH(QString, headword);
     SearchFixture f;
     f.search(typed);
-    const dictionary::TermEntry* entry = dictionary::findByHeadword(
-        toView(headword));
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(toView(headword));
     QCOMPARE(f.main->headwordText(), headword);
     QCOMPARE(f.main->readingText(), toQString(entry->reading));
     QCOMPARE(f.main->explanationText(), toQString(entry->explanation));
@@ -304,6 +310,46 @@ void SearchDialogTest::closeRequestActsAsCancel()
     QVERIFY(f.main->isEnabled());
     QVERIFY(!f.finders().searchDialog());
     QTRY_VERIFY(!old);
+}
+
+void SearchDialogTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::newRow("検索, Enter") << 1 << int(Qt::Key_Return);
+    QTest::newRow("キャンセル, Enter") << 2 << int(Qt::Key_Return);
+    QTest::newRow("索引, keypad Enter") << 3 << int(Qt::Key_Enter);
+}
+
+// Enter on a focused button presses it, as Space does; in the search box it presses none.
+void SearchDialogTest::enterPressesTheFocusedButton()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    SearchFixture f;
+    f.box()->setFocus();
+    f.type("pc");
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    switch (tabs) {
+    case 1: // 検索: PC is on show and the dialog stays
+        QCOMPARE(f.main->headwordText(), "PC");
+        QVERIFY(f.main->isEnabled());
+        QVERIFY(f.finders().searchDialog());
+        break;
+    case 2: // キャンセル
+        QVERIFY(!f.finders().searchDialog());
+        QVERIFY(f.main->isEnabled());
+        break;
+    default: // 索引
+        QVERIFY(!f.finders().searchDialog());
+        QVERIFY(f.finders().indexWindow() && f.finders().indexWindow()->isVisible());
+        QVERIFY(!f.main->isEnabled());
+        break;
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(SearchDialogTest)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 FindingWindows::FindingWindows(Vantrel& main)
     : QObject(&main)
@@ -184,10 +185,15 @@ bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
     if (!window)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::WindowStateChange:
-        if (window->isVisible())
+    case QEvent::WindowStateChange: {
+        // Only a change that the window system reports, not the echo of this program's own
+        // requests: the windows would otherwise keep answering each other.
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+        if (change->spontaneous() && window->isVisible() && wasMinimised != window->isMinimized())
             followMinimised(window);
         break;
+    }
     case QEvent::ActivationChange:
         // The disabled main window takes no input: activating it, or a click on it, brings the
         // finding window at work to the front instead.
