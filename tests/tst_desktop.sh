@@ -274,20 +274,23 @@ keyboard() {
 
 # ---- fast bursts of keys ----------------------------------------------------------------------------
 
-# Checks that the program has a working active window: the one that should be active is, and keys
-# reach it. Finding windows are left by Alt+F4, which openbox turns into a close request; then the
-# main window's shortcuts must work.
+# Checks that the program has a working active window: one of its windows is active, not the main
+# window while a finding window holds it disabled, and keys reach it. Finding windows and message
+# boxes are left by Alt+F4, which openbox turns into a close request; then the main window's
+# shortcuts must work.
 check_working() {
-    for _ in 1 2 3 4; do
+    for _ in 1 2 3 4 5; do
         sleep 0.5
-        if shown "$INDEX"; then
-            wait_for 20 is_active "$INDEX" || fail "$1: the index window is shown but not active"
-        elif shown "$MAIN" && [ -n "$(window_id "$SEARCH")" ] && ! is_active "$MAIN"; then
-            wait_for 20 is_active "$SEARCH" || is_active "Vantrel用語" ||
-                fail "$1: no window of the program is active"
-        fi
         active=$(active_id)
-        [ "$active" = "$(window_id "$MAIN")" ] && break
+        pid=$(xprop -id "$active" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')
+        if [ "$pid" != "$APP_PID" ]; then
+            fail "$1: no window of the program is active"
+            break
+        fi
+        if [ "$active" = "$(window_id "$MAIN")" ]; then
+            shown "$INDEX" && fail "$1: the main window is active while the index window is shown"
+            break
+        fi
         keys alt+F4
     done
     wait_for 20 is_active "$MAIN" || fail "$1: the main window is not active in the end"
@@ -296,6 +299,13 @@ check_working() {
     keys Tab Tab space
     wait_for 30 gone "$INDEX" || fail "$1: keys do not reach the index window"
     wait_for 30 is_active "$MAIN" || fail "$1: the main window is not active after ｷｬﾝｾﾙ"
+    # A search dialog left open after a hit stays; close it for the next burst.
+    while shown "$SEARCH"; do
+        keys ctrl+a
+        wait_for 30 is_active "$SEARCH" || { fail "$1: Ctrl+A does nothing"; return; }
+        keys alt+F4
+        wait_for 30 gone "$SEARCH" || { fail "$1: Alt+F4 leaves the search dialog"; return; }
+    done
 }
 
 bursts() {
@@ -303,8 +313,10 @@ bursts() {
     start_desktop 1280x1024
     start_app
     # The reported burst first, then bursts of the same keys in orders given by the seeds.
-    xdotool key --delay 0 ctrl+l ctrl+a Tab space Down Escape
-    check_working "burst ctrl+l ctrl+a Tab space Down Escape"
+    for round in 1 2 3 4; do
+        xdotool key --delay 0 ctrl+l ctrl+a Tab space Down Escape
+        check_working "round $round: ctrl+l ctrl+a Tab space Down Escape"
+    done
     for seed in 1 2 3 4 5; do
         burst=$(awk -v seed="$seed" 'BEGIN {
             srand(seed); split("ctrl+l ctrl+a Tab space Down Escape", k, " ");
