@@ -12,6 +12,8 @@ class ClipboardTest : public QObject {
 private slots:
     void copyPutsOnlyTheBanner_data();
     void copyPutsOnlyTheBanner();
+    void fieldsNeverCopyTheirText_data();
+    void fieldsNeverCopyTheirText();
 };
 
 void ClipboardTest::copyPutsOnlyTheBanner_data()
@@ -48,6 +50,53 @@ void ClipboardTest::copyPutsOnlyTheBanner()
     QCOMPARE(now->text(), p.main->bannerText());
     QVERIFY(now->text().endsWith("\r\n"));
     QCOMPARE(now->text().count("\r\n"), 2);
+}
+
+void ClipboardTest::fieldsNeverCopyTheirText_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const QString field : {"Word", "Text1"}) {
+        QTest::newRow(qPrintable(field + " Ctrl+Insert"))
+            << field << int(Qt::Key_Insert) << int(Qt::ControlModifier);
+        QTest::newRow(qPrintable(field + " Shift+Delete"))
+            << field << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+        QTest::newRow(qPrintable(field + " context menu")) << field << 0 << 0;
+    }
+}
+
+// Only the banner ever reaches the clipboard: a field's selected text goes there by no key and
+// by no context menu, while selecting itself still works.
+void ClipboardTest::fieldsNeverCopyTheirText()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProgramFixture p;
+    p.show(u"SIMM");
+    QApplication::clipboard()->setText("before");
+    QWidget* field = p.field(qPrintable(fieldName));
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    const bool selected =
+        fieldName == "Word" ? p.Word()->hasSelectedText() : p.Text1()->textCursor().hasSelection();
+    QVERIFY(selected);
+
+    if (key) {
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    } else {
+        QWidget* target = fieldName == "Text1" ? p.Text1()->viewport() : field;
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                               target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &menu);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+    QCOMPARE(QApplication::clipboard()->text(), "before");
+    QCOMPARE(p.Word()->text(), "SIMM"); // and the field is unchanged
 }
 
 QTEST_MAIN(ClipboardTest)

@@ -2,14 +2,17 @@
 
 #include "ProgramFixture.h"
 #include "ui/SAKUIN.h"
+#include "ui/ZENBU1.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -73,6 +76,12 @@ private slots:
     void closeRequestActsAsCancel();
     void enterEscapeAndDoubleClickPressNothing_data();
     void enterEscapeAndDoubleClickPressNothing();
+    void firstUpOrDownSelectsTheFirstItem_data();
+    void firstUpOrDownSelectsTheFirstItem();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void keyboardReachesEveryTitle();
+    void searchCancelKeepsTheMainWindowDisabled();
 };
 
 void IndexWindowTest::newWindow()
@@ -104,7 +113,10 @@ void IndexWindowTest::newWindow()
     QCOMPARE(QApplication::focusWidget(), f.control("Command2"));
 
     const Qt::WindowFlags flags = f.index->windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool); // no taskbar entry
+    // A dialog transient for the main window: above it, and no taskbar entry of its own.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(f.index->windowHandle());
+    QCOMPARE(f.index->windowHandle()->transientParent(), f.main->windowHandle());
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(f.index->centralWidget()->size(), QSize(334, 231));
@@ -356,6 +368,146 @@ void IndexWindowTest::enterEscapeAndDoubleClickPressNothing()
     QVERIFY(f.finders().indexWindow());
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.main->headwordText().isEmpty());
+}
+
+void IndexWindowTest::firstUpOrDownSelectsTheFirstItem_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void IndexWindowTest::firstUpOrDownSelectsTheFirstItem()
+{
+    QFETCH(int, key);
+    IndexFixture f;
+    QTest::keyClick(f.List1(), Qt::Key(key));
+    QCOMPARE(f.selected(), "10BASE2");
+    QCOMPARE(f.Label2()->text(), "10BASE2");
+    QTest::keyClick(f.List1(), Qt::Key_Down);
+    QCOMPARE(f.selected(), "10BASE5");
+}
+
+void IndexWindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("OK, Enter") << "Command1" << int(Qt::Key_Return);
+    QTest::newRow("OK, keypad Enter") << "Command1" << int(Qt::Key_Enter);
+    QTest::newRow("ｷｬﾝｾﾙ, Enter") << "Command2" << int(Qt::Key_Return);
+}
+
+void IndexWindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    IndexFixture f;
+    f.jump("KANJI");
+    QTest::keyClick(f.List1(), Qt::Key_Tab);
+    if (button == "Command2")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.control(qPrintable(button)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(f.main->isEnabled());
+    if (button == "Command1") {
+        QCOMPARE(f.main->headwordText(), "圧縮ソフト");
+        QVERIFY(f.finders().indexWindow() && !f.index->isVisible());
+    } else {
+        QVERIFY(f.main->headwordText().isEmpty());
+        QVERIFY(!f.finders().indexWindow());
+    }
+}
+
+// The two rows of titles act as one menu bar: F10 starts at 数字, the arrows run across the end
+// of a row into the next, and Enter opens a title or runs a command.
+void IndexWindowTest::keyboardReachesEveryTitle()
+{
+    IndexFixture f;
+    const auto rows = f.index->findChildren<QMenuBar*>();
+    QCOMPARE(rows.size(), 2);
+    QStringList titles;
+    for (QMenuBar* row : rows) {
+        for (QAction* title : row->actions())
+            titles << title->text();
+    }
+    const auto active = [&]() -> QString {
+        for (QMenuBar* row : rows) {
+            if (row->activeAction())
+                return row->activeAction()->text();
+        }
+        return {};
+    };
+    const auto key = [](Qt::Key k) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, k);
+    };
+
+    QTest::keyClick(f.List1(), Qt::Key_F10);
+    QCOMPARE(active(), "数字");
+    QStringList reached{active()};
+    for (qsizetype i = 1; i < titles.size(); ++i) {
+        key(Qt::Key_Right);
+        reached << active();
+    }
+    QCOMPARE(reached, titles);
+    key(Qt::Key_Right); // past 漢字, back to 数字
+    QCOMPARE(active(), "数字");
+    key(Qt::Key_Left); // and back onto 漢字, the last title of the second row
+    QCOMPARE(active(), "漢字");
+    key(Qt::Key_Return);
+    QCOMPARE(f.selected(), "圧縮ソフト");
+    QVERIFY(active().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.List1()); // the focus is back in the list
+
+    // た行 by keys, then its first entry: ターミネータ.
+    QTest::keyClick(f.List1(), Qt::Key_F10);
+    for (int i = 0; i < 9; ++i)
+        key(Qt::Key_Right);
+    QCOMPARE(active(), "た行");
+    QTRY_VERIFY(f.control<QMenu>("tg")->isVisible());
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QCOMPARE(f.selected(), "ターミネータ");
+    QVERIFY(!f.control<QMenu>("tg")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.List1());
+
+    // Esc leaves the bar.
+    QTest::keyClick(f.List1(), Qt::Key_F10);
+    key(Qt::Key_Escape);
+    QVERIFY(active().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.List1());
+}
+
+// With the search dialog left open after a hit, the index opened from the main window holds the
+// main window disabled even when the dialog's キャンセル is pressed.
+void IndexWindowTest::searchCancelKeepsTheMainWindowDisabled()
+{
+    ProgramFixture p;
+    p.action("ZENB")->trigger();
+    QPointer<QWidget> search = p.finders().searchDialog();
+    QVERIFY(search);
+    auto* box = search->findChild<QLineEdit*>("Text1");
+    QVERIFY(box);
+    QTest::keyClicks(box, "pc");
+    QTest::mouseClick(search->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(p.main->isEnabled());
+
+    p.action("SAKIN")->trigger();
+    QPointer<SAKUIN> index = p.finders().indexWindow();
+    QVERIFY(index && index->isVisible());
+    QVERIFY(!p.main->isEnabled());
+    QTest::mouseClick(search->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(!p.finders().searchDialog());
+    QVERIFY(index->isVisible());
+    QVERIFY(!p.main->isEnabled());
+    QCOMPARE(p.finders().windowAtWork(), index.data());
+
+    QTest::mouseClick(index->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(p.main->isEnabled());
 }
 
 QTEST_MAIN(IndexWindowTest)

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -26,6 +28,10 @@ private slots:
     void fieldsNeverActOnTheWindowKeys();
     void disabledWindowTakesNoInput();
     void focusComesBackWhenEnabled();
+    void disabledWindowKeepsItsFieldsReadable();
+    void activatingTheDisabledWindowRaisesTheFindingWindow_data();
+    void activatingTheDisabledWindowRaisesTheFindingWindow();
+    void windowsAreMinimisedAndRestoredTogether();
     void showEntryForEveryEntry_data();
     void showEntryForEveryEntry();
     void entryWithoutReadingBlanksTheReading();
@@ -90,7 +96,15 @@ void MainWindowTest::geometryAndFrame()
     ProgramFixture p;
     QWidget* client = p.main->centralWidget();
     QCOMPARE(client->size(), QSize(631, 409));
-    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(272, 199));
+    // The given place, where the screen is wide enough; the test screen (800 pixels wide) is not,
+    // so the window moves left just as far as it must, and keeps its height on the screen.
+    const QRect area = p.main->screen()->availableGeometry();
+    QVERIFY(area.contains(p.main->frameGeometry()));
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)).y(), 199);
+    if (area.right() >= 272 + 631 + 20)
+        QCOMPARE(client->mapToGlobal(QPoint(0, 0)).x(), 272);
+    else
+        QCOMPARE(p.main->frameGeometry().right(), area.right());
     QCOMPARE(p.main->minimumSize(), p.main->maximumSize());
     const Qt::WindowFlags flags = p.main->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -265,6 +279,69 @@ void MainWindowTest::focusComesBackWhenEnabled()
     p.main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
     QCOMPARE(QApplication::focusWidget(), p.Word());
+}
+
+void MainWindowTest::disabledWindowKeepsItsFieldsReadable()
+{
+    ProgramFixture p;
+    p.show(u"CAD");
+    p.action("ZENB")->trigger();
+    QVERIFY(!p.main->isEnabled());
+    for (QWidget* field : {static_cast<QWidget*>(p.Word()), static_cast<QWidget*>(p.Text1()),
+                           static_cast<QWidget*>(p.yomi())}) {
+        const QPalette palette = field->palette();
+        for (QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::Base, QPalette::Window})
+            QCOMPARE(palette.color(QPalette::Disabled, role),
+                     palette.color(QPalette::Active, role));
+    }
+    QCOMPARE(p.Word()->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 255));
+    // The menus alone look disabled.
+    const QPalette bar = p.main->menuBar()->palette();
+    QVERIFY(bar.color(QPalette::Disabled, QPalette::ButtonText) !=
+            bar.color(QPalette::Active, QPalette::ButtonText));
+}
+
+void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("index") << "SAKIN";
+    QTest::newRow("search") << "ZENB";
+}
+
+// As an owned window does: activating the main window while a finding window holds it disabled
+// (a click on it, or the window manager's task switcher) brings that finding window to the front.
+void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow()
+{
+    QFETCH(QString, item);
+    ProgramFixture p;
+    p.action(qPrintable(item))->trigger();
+    QPointer<QWidget> atWork = p.finders().windowAtWork();
+    QVERIFY(atWork);
+    QTRY_COMPARE(QApplication::activeWindow(), atWork.data());
+    p.main->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), atWork.data());
+    QVERIFY(!p.main->isEnabled());
+}
+
+void MainWindowTest::windowsAreMinimisedAndRestoredTogether()
+{
+    ProgramFixture p;
+    p.action("ZENB")->trigger();
+    QPointer<QWidget> search = p.finders().searchDialog();
+    QVERIFY(search);
+    // What the window manager does, reported through the window system.
+    const auto wmSets = [](QWidget* window, Qt::WindowState state) {
+        QVERIFY(window->windowHandle());
+        window->windowHandle()->setWindowState(state);
+    };
+    wmSets(search, Qt::WindowMinimized); // though the dialog asks for no minimise
+    QTRY_VERIFY(p.main->isMinimized());
+    wmSets(p.main.get(), Qt::WindowNoState); // the task bar brings the main window back
+    QTRY_VERIFY(!search->isMinimized());
+    QTRY_COMPARE(QApplication::activeWindow(), search.data());
+    wmSets(p.main.get(), Qt::WindowMinimized);
+    QTRY_VERIFY(search->isMinimized());
 }
 
 void MainWindowTest::showEntryForEveryEntry_data()

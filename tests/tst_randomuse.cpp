@@ -376,7 +376,8 @@ private:
             else
                 w->close();
             closeSearch();
-            model.mainEnabled = true;
+            // A shown index window keeps the main window disabled.
+            model.mainEnabled = model.index != IndexState::Shown;
             break;
         case 11:
             lastAction = "索引";

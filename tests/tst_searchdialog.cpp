@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -96,6 +97,8 @@ private slots:
     void compositionIsLeftAlone();
     void pastedAndDroppedFullWidthTextFolds_data();
     void pastedAndDroppedFullWidthTextFolds();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 };
 
 void SearchDialogTest::newDialog()
@@ -123,6 +126,10 @@ void SearchDialogTest::newDialog()
     const Qt::WindowFlags flags = f.dialog->windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // A dialog transient for the main window, so it stays above it.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(f.dialog->windowHandle());
+    QCOMPARE(f.dialog->windowHandle()->transientParent(), f.main->windowHandle());
     QCOMPARE(f.dialog->size(), QSize(413, 149));
     QCOMPARE(f.dialog->mapToGlobal(QPoint(0, 0)), QPoint(260, 301));
 }
@@ -522,6 +529,46 @@ void SearchDialogTest::pastedAndDroppedFullWidthTextFolds()
     QVERIFY(f.fieldsEmpty());
     f.click("Command1");
     QCOMPARE(f.main->headwordText(), arrives);
+}
+
+void SearchDialogTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("key");
+    QTest::newRow("検索, Enter") << 1 << int(Qt::Key_Return);
+    QTest::newRow("キャンセル, Enter") << 2 << int(Qt::Key_Return);
+    QTest::newRow("索引, keypad Enter") << 3 << int(Qt::Key_Enter);
+}
+
+// Enter on a focused button presses it, as Space does; in the search box it presses none.
+void SearchDialogTest::enterPressesTheFocusedButton()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    SearchFixture f;
+    f.box()->setFocus();
+    f.type("pc");
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    switch (tabs) {
+    case 1: // 検索: PC is on show and the dialog stays
+        QCOMPARE(f.main->headwordText(), "PC");
+        QVERIFY(f.main->isEnabled());
+        QVERIFY(f.finders().searchDialog());
+        break;
+    case 2: // キャンセル
+        QVERIFY(!f.finders().searchDialog());
+        QVERIFY(f.main->isEnabled());
+        break;
+    default: // 索引
+        QVERIFY(!f.finders().searchDialog());
+        QVERIFY(f.finders().indexWindow() && f.finders().indexWindow()->isVisible());
+        QVERIFY(!f.main->isEnabled());
+        break;
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(SearchDialogTest)

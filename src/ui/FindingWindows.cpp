@@ -2,15 +2,19 @@
 
 #include "SAKUIN.h"
 #include "Vantrel.h"
+#include "WindowHints.h"
 #include "ZENBU1.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 FindingWindows::FindingWindows(Vantrel& main)
     : QObject(&main)
     , m_main(main)
 {
+    m_main.installEventFilter(this);
 }
 
 FindingWindows::~FindingWindows()
@@ -25,6 +29,15 @@ SAKUIN* FindingWindows::indexWindow() const
 
 ZENBU1* FindingWindows::searchDialog() const
 {
+    return m_search;
+}
+
+QWidget* FindingWindows::windowAtWork() const
+{
+    if (m_main.isEnabled())
+        return nullptr;
+    if (m_index && m_index->isVisible())
+        return m_index;
     return m_search;
 }
 
@@ -60,13 +73,16 @@ void FindingWindows::cancelIndex()
     retire(m_index);
     m_index = nullptr;
     m_main.setMainEnabled(true);
+    activateAtWork();
 }
 
 void FindingWindows::cancelSearch()
 {
     retire(m_search);
     m_search = nullptr;
-    m_main.setMainEnabled(true);
+    // The index window, when shown, is still at work and keeps the main window disabled.
+    m_main.setMainEnabled(!(m_index && m_index->isVisible()));
+    activateAtWork();
 }
 
 void FindingWindows::searchToIndex()
@@ -77,6 +93,7 @@ void FindingWindows::searchToIndex()
     retire(m_search);
     m_search = nullptr;
     m_main.setMainEnabled(false);
+    activateAtWork();
 }
 
 void FindingWindows::closeAll()
@@ -91,10 +108,16 @@ void FindingWindows::closeAll()
 void FindingWindows::showInFront(QWidget* window)
 {
     // The finding windows are top-level windows of their own, not children of the main window,
-    // which would disable them along with it; the transient parent keeps them above it.
-    window->winId();
-    if (QWindow* handle = window->windowHandle(); handle && m_main.windowHandle())
-        handle->setTransientParent(m_main.windowHandle());
+    // which would disable them along with it; as dialogs transient for it, they stay above it.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->winId();
+        if (QWindow* handle = window->windowHandle(); handle && m_main.windowHandle())
+            handle->setTransientParent(m_main.windowHandle());
+        WindowHints::askForDialogFrame(window);
+        window->installEventFilter(this);
+    }
+    if (window->isMinimized())
+        window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();
@@ -104,9 +127,87 @@ void FindingWindows::retire(QWidget* window)
 {
     if (!window)
         return;
+    window->removeEventFilter(this);
     window->hide();
     // The caller may be one of this window's own buttons: delete it once that handler returns.
     window->deleteLater();
     m_retired.removeAll(nullptr);
     m_retired.append(window);
+}
+
+// After a window went away, the window manager hands the focus to a window of its own choice,
+// and with several transitions in quick succession Qt may be left with no active window at all.
+// Ask for the right one explicitly.
+void FindingWindows::activateAtWork()
+{
+    QWidget* target = windowAtWork();
+    if (!target)
+        target = &m_main;
+    if (QApplication::activeWindow() == target)
+        return;
+    target->raise();
+    target->activateWindow();
+}
+
+QList<QWidget*> FindingWindows::shownWindows() const
+{
+    QList<QWidget*> windows{&m_main};
+    for (QWidget* window : {static_cast<QWidget*>(m_index), static_cast<QWidget*>(m_search)}) {
+        if (window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+// One window minimised or restored by the window manager takes the others with it.
+void FindingWindows::followMinimised(QWidget* changed)
+{
+    const bool minimised = changed->isMinimized();
+    for (QWidget* window : shownWindows()) {
+        if (window == changed || window->isMinimized() == minimised)
+            continue;
+        if (minimised)
+            window->showMinimized();
+        else
+            window->showNormal();
+    }
+    if (!minimised) {
+        if (QWidget* atWork = windowAtWork()) {
+            atWork->raise();
+            atWork->activateWindow();
+        }
+    }
+}
+
+bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::WindowStateChange: {
+        // Only a change that the window system reports, not the echo of this program's own
+        // requests: the windows would otherwise keep answering each other.
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+        if (change->spontaneous() && window->isVisible() && wasMinimised != window->isMinimized())
+            followMinimised(window);
+        break;
+    }
+    case QEvent::ActivationChange:
+        // The disabled main window takes no input: activating it, or a click on it, brings the
+        // finding window at work to the front instead.
+        if (window == &m_main && m_main.isActiveWindow() && !m_main.isMinimized()) {
+            if (QWidget* atWork = windowAtWork()) {
+                if (atWork->isMinimized())
+                    atWork->showNormal();
+                atWork->raise();
+                atWork->activateWindow();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

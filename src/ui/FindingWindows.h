@@ -11,7 +11,13 @@ class ZENBU1;
 // Opens, hides and closes the two finding windows, and is the one place that sets the main
 // window's enabled state for them: whoever shows a finding window disables the main window, a
 // hit or a cancel enables it again, and a finding window closed any other way acts as its cancel,
-// so the main window is never left disabled while no finding window is open.
+// so the main window is never left disabled while no finding window is open. The main window
+// stays disabled for as long as the index window is shown.
+//
+// It also keeps the three windows together as owned windows behave: a finding window stays above
+// the main window, activating the disabled main window brings the finding window at work to the
+// front, and the windows are minimised and restored together, whichever of them the window
+// manager minimised.
 class FindingWindows : public QObject {
     Q_OBJECT
 public:
@@ -25,13 +31,24 @@ public:
     void openSearch();    // the phrase-search item: show ZENBU1 in front, then disable
     void hideIndex();     // after a hit: hide SAKUIN, keeping all its state
     void cancelIndex();   // SAKUIN's ｷｬﾝｾﾙ: destroy it and enable the main window
-    void cancelSearch();  // ZENBU1's キャンセル: destroy it and enable the main window
+    void cancelSearch();  // ZENBU1's キャンセル: destroy it; enable the main window unless the
+                          // index window is shown
     void searchToIndex(); // ZENBU1's 索引: show SAKUIN, destroy ZENBU1, main window stays disabled
     void closeAll();      // the program ends: every finding window goes at once
+
+    // The finding window that holds the main window disabled: the index window while it is
+    // shown, else the search dialog; nullptr while the main window is enabled.
+    QWidget* windowAtWork() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showInFront(QWidget* window);
     void retire(QWidget* window);
+    void activateAtWork();
+    void followMinimised(QWidget* changed);
+    QList<QWidget*> shownWindows() const;
 
     Vantrel& m_main;
     QPointer<SAKUIN> m_index;

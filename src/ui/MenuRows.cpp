@@ -1,7 +1,28 @@
 #include "MenuRows.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// Each QMenuBar would answer Alt on its own and keep the arrows within its own row; the rows
+// leave the keyboard to MenuRows instead.
+class RowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
 
 MenuRows::MenuRows(int width, QWidget* parent)
     : QWidget(parent)
@@ -11,12 +32,14 @@ MenuRows::MenuRows(int width, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setFixedWidth(width);
+    parent->installEventFilter(this); // Alt and F10, wherever in the window the focus is
 }
 
 void MenuRows::setTitles(const QList<QAction*>& titles)
 {
     if (titles.isEmpty())
         return;
+    m_titles = titles;
     // Lay all titles out once on the first row, as if it were wide enough: that gives every
     // title's place, and the rows are then filled greedily without laying anything out again.
     QMenuBar* first = newRow();
@@ -27,7 +50,7 @@ void MenuRows::setTitles(const QList<QAction*>& titles)
     places.reserve(titles.size());
     for (QAction* title : titles)
         places.append(first->actionGeometry(title));
-    const int lead = places.first().left();                   // frame and margin before a row
+    const int lead = places.first().left();                     // frame and margin before a row
     const int trail = wide.width() - places.last().right() - 1; // and after it
 
     QList<qsizetype> rowStarts{0};
@@ -43,6 +66,17 @@ void MenuRows::setTitles(const QList<QAction*>& titles)
             first->removeAction(title);
         newRow()->addActions(rowTitles);
     }
+
+    // Created after the rows, so it outlives them when the children are deleted in order.
+    auto* style = new RowStyle;
+    style->setParent(this);
+    for (QMenuBar* row : std::as_const(m_rows))
+        row->setStyle(style);
+    // A command chosen from a menu ends the keyboard use of the bar.
+    for (QAction* title : titles) {
+        if (QMenu* menu = title->menu())
+            connect(menu, &QMenu::triggered, this, &MenuRows::stopKeyboard);
+    }
 }
 
 QMenuBar* MenuRows::newRow()
@@ -50,7 +84,151 @@ QMenuBar* MenuRows::newRow()
     auto* row = new QMenuBar(this);
     row->setNativeMenuBar(false);
     row->setObjectName(QStringLiteral("menuRow%1").arg(m_rows.size() + 1));
+    row->installEventFilter(this);
     m_layout->addWidget(row);
     m_rows.append(row);
     return row;
+}
+
+QMenuBar* MenuRows::rowOf(const QAction* title) const
+{
+    for (QMenuBar* row : m_rows) {
+        if (row->actions().contains(title))
+            return row;
+    }
+    return nullptr;
+}
+
+QAction* MenuRows::activeTitle() const
+{
+    for (QMenuBar* row : m_rows) {
+        if (QAction* active = row->activeAction())
+            return active;
+    }
+    return nullptr;
+}
+
+void MenuRows::startKeyboard()
+{
+    if (m_titles.isEmpty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_rows.contains(focus))
+        m_returnFocus = focus;
+    highlight(m_titles.first());
+}
+
+void MenuRows::stopKeyboard()
+{
+    for (QMenuBar* row : std::as_const(m_rows)) {
+        if (QAction* active = row->activeAction()) {
+            if (active->menu() && active->menu()->isVisible())
+                active->menu()->hide();
+            row->setActiveAction(nullptr);
+        }
+    }
+    if (m_rows.contains(QApplication::focusWidget())) {
+        if (m_returnFocus)
+            m_returnFocus->setFocus(Qt::MenuBarFocusReason);
+        else
+            window()->setFocus(Qt::MenuBarFocusReason);
+    }
+    m_returnFocus = nullptr;
+}
+
+// Highlights `title` on its row and opens its menu, if it has one; every other row lets go of its
+// title.
+void MenuRows::highlight(QAction* title)
+{
+    QMenuBar* target = rowOf(title);
+    if (!target)
+        return;
+    for (QMenuBar* row : std::as_const(m_rows)) {
+        QAction* active = row->activeAction();
+        if (!active || row == target)
+            continue;
+        if (active->menu() && active->menu()->isVisible())
+            active->menu()->hide();
+        row->setActiveAction(nullptr);
+    }
+    target->setFocus(Qt::MenuBarFocusReason);
+    target->setActiveAction(title);
+}
+
+// A key on a row, typed there or passed on from the row's open menu.
+bool MenuRows::rowKey(QMenuBar* row, int key)
+{
+    QAction* current = row->activeAction();
+    if (!current)
+        return false;
+    const bool menuOpen = current->menu() && current->menu()->isVisible();
+    const qsizetype at = m_titles.indexOf(current);
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const qsizetype step = key == Qt::Key_Right ? 1 : -1;
+        const qsizetype count = m_titles.size();
+        highlight(m_titles[(at + step + count) % count]);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (menuOpen)
+            return false;
+        if (current->menu()) {
+            highlight(current);
+        } else {
+            stopKeyboard();
+            current->trigger();
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (menuOpen)
+            return false;
+        stopKeyboard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Alt pressed and released alone, or F10, anywhere in the window starts or ends the bar's use.
+bool MenuRows::windowKey(QEvent* event)
+{
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->key() == Qt::Key_Alt;
+    if (event->type() == QEvent::KeyPress) {
+        m_altAlone = alt && !key->isAutoRepeat();
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            activeTitle() ? stopKeyboard() : startKeyboard();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && alt && m_altAlone) {
+        m_altAlone = false;
+        activeTitle() ? stopKeyboard() : startKeyboard();
+        return true;
+    }
+    return false;
+}
+
+bool MenuRows::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    if (auto* row = qobject_cast<QMenuBar*>(watched); row && m_rows.contains(row)) {
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                rowKey(row, key->key()))
+                return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == parent() && windowKey(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

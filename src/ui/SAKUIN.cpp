@@ -4,6 +4,7 @@
 #include "FindingWindows.h"
 #include "JumpTable.h"
 #include "MenuRows.h"
+#include "ScreenPlacement.h"
 #include "TextViews.h"
 #include "Twips.h"
 #include "WindowFonts.h"
@@ -12,6 +13,7 @@
 #include "dictionary/TermTable.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -32,7 +34,7 @@ QPushButton* makeButton(const QString& caption, const char* name, QRect place, Q
 } // namespace
 
 SAKUIN::SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders)
-    : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_display(display)
     , m_finders(finders)
 {
@@ -45,7 +47,7 @@ SAKUIN::SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders)
     const int menuHeight = m_menuRows->sizeHint().height();
     const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
     setFixedSize(size);
-    setGeometry(QRect(kClientPlace - QPoint(0, menuHeight), size));
+    ScreenPlacement::place(this, QRect(kClientPlace - QPoint(0, menuHeight), size));
 }
 
 void SAKUIN::createControls()
@@ -62,6 +64,7 @@ void SAKUIN::createControls()
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSortingEnabled(false);
     List1->setUniformItemSizes(true); // 447 items of one height: no need to measure each
+    List1->installEventFilter(this);
     List1->setAccessibleName(QStringLiteral("索引の一覧"));
     List1->setAccessibleDescription(
         QStringLiteral("すべての用語の索引です。項目を選んでOKを押すと、メイン画面に表示します。"));
@@ -165,6 +168,23 @@ void SAKUIN::confirm()
 void SAKUIN::updateSelectionLabel()
 {
     Label2->setText(selectedText());
+}
+
+bool SAKUIN::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list makes its first row current on its first focus without selecting it, so the
+    // first Down would select the second row. With nothing selected yet, Down or Up selects the
+    // first row itself.
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool upDown = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+        if (upDown && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            List1->selectedItems().isEmpty() && List1->currentRow() <= 0) {
+            List1->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void SAKUIN::showEvent(QShowEvent* event)

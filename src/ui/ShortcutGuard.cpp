@@ -20,6 +20,11 @@ bool ShortcutGuard::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
+        // The field's own copy and cut keys (Ctrl+Insert, Shift+Delete and the like) would put
+        // its text on the clipboard, which only ever receives the banner.
+        if (type == QEvent::KeyPress &&
+            (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "FindingWindows.h"
+#include "ScreenPlacement.h"
 #include "ShortcutGuard.h"
 #include "TextViews.h"
 #include "Twips.h"
@@ -104,6 +105,13 @@ void Vantrel::createFields()
     Text2->setText(kBanner);
     Text2->setGeometry(twipsRect(9630, 675, 2085, 780));
     Text2->hide();
+
+    // Only the banner ever goes to the clipboard: the fields offer no copy of their own, neither
+    // in a context menu nor by a key (the keys are refused by the ShortcutGuard).
+    Word->setContextMenuPolicy(Qt::NoContextMenu);
+    Text1->setContextMenuPolicy(Qt::NoContextMenu);
+    // While a finding window is at work the window is disabled; only its menus look it.
+    Controls::keepLookWhenDisabled(client);
 }
 
 void Vantrel::createMenus()
@@ -160,7 +168,7 @@ void Vantrel::placeWindow()
     const int menuHeight = menuBar()->sizeHint().height();
     const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
     setFixedSize(size);
-    setGeometry(QRect(kClientPlace - QPoint(0, menuHeight), size));
+    ScreenPlacement::place(this, QRect(kClientPlace - QPoint(0, menuHeight), size));
 }
 
 QString Vantrel::headwordText() const

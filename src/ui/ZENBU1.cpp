@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "FindingWindows.h"
+#include "ScreenPlacement.h"
 #include "SearchBox.h"
 #include "TextViews.h"
 #include "Twips.h"
@@ -41,7 +42,7 @@ QString queryForMessage(const QString& query)
 } // namespace
 
 ZENBU1::ZENBU1(Vantrel& main)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_main(main)
 {
     setObjectName(QStringLiteral("ZENBU1"));
@@ -49,7 +50,7 @@ ZENBU1::ZENBU1(Vantrel& main)
     setFont(WindowFonts::font(WindowFonts::kPGothic, 9));
     createControls();
     setFixedSize(kClientSize);
-    setGeometry(QRect(kClientPlace, kClientSize));
+    ScreenPlacement::place(this, QRect(kClientPlace, kClientSize));
     Text1->setFocus();
 }
 

@@ -1,0 +1,346 @@
+#!/bin/sh
+# The program on a real X server under a real window manager (Xvfb and openbox, both started
+# here on a free display), driven as a user does: XTEST keys through xdotool, window-manager
+# actions through wmctrl and xdotool, state read back with xprop and xwininfo.
+#
+# usage: tst_desktop.sh PROGRAM [SHOT_DIR]
+#   SHOT_DIR, when given, receives screenshots of the small-screen and scaled cases.
+set -u
+
+APP=$1
+SHOTS=${2:-}
+TOOLS="Xvfb openbox xdotool wmctrl xprop xwininfo"
+for tool in $TOOLS; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        if [ "${CI:-}" = true ]; then
+            echo "FAIL: CI must run this test, but $tool is missing"
+            exit 1
+        fi
+        echo "SKIP: needs $TOOLS"
+        exit 77
+    fi
+done
+
+WORK=$(mktemp -d /tmp/vantrel-desktop.XXXXXX)
+# Nothing of the user's session is used or written: no settings, no session bus.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
+export XDG_RUNTIME_DIR="$WORK/run" DBUS_SESSION_BUS_ADDRESS=disabled:
+unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+export QT_QPA_PLATFORM=xcb QT_AUTO_SCREEN_SCALE_FACTOR=0
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+XVFB_PID= WM_PID= APP_PID=
+FAILURES=0
+CASE=
+
+stop_app() {
+    if [ -n "$APP_PID" ]; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+        APP_PID=
+    fi
+}
+stop_desktop() {
+    stop_app
+    for pid in $WM_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    WM_PID= XVFB_PID=
+}
+cleanup() {
+    stop_desktop
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM HUP
+
+fail() {
+    echo "FAIL [$CASE]: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+# Waits up to $1 tenths of a second for the command in the other arguments to succeed.
+wait_for() {
+    tenths=$1
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# Starts Xvfb with one screen of the given size on a display number that it finds free itself,
+# then openbox on it.
+start_desktop() {
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    wait_for 100 wmctrl -m || fail "openbox did not start"
+    SCREEN_W=${1%x*}
+    SCREEN_H=${1#*x}
+}
+
+# The id (decimal) of the shown top-level window with exactly this title, or nothing.
+window_id() {
+    wmctrl -l | while read -r id _desk _host title; do
+        if [ "$title" = "$1" ]; then
+            printf '%d\n' "$id"
+            break
+        fi
+    done
+}
+shown() { [ -n "$(window_id "$1")" ]; }
+gone() { [ -z "$(window_id "$1")" ]; }
+active_id() {
+    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d\n'
+}
+is_active() {
+    id=$(window_id "$1")
+    [ -n "$id" ] && [ "$(active_id)" = "$id" ]
+}
+minimised() { xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+not_minimised() { shown "$1" && ! minimised "$1"; }
+
+MAIN="Vantrel用語"
+INDEX="索引"
+SEARCH="語句検索"
+
+start_app() {
+    env "$@" "$APP" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    wait_for 100 is_active "$MAIN" || fail "the main window did not come up active"
+}
+
+# Keys as XTEST events, to the window that has the focus.
+keys() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
+
+# Frame of a window as left top right bottom, from the client's place and the frame extents.
+frame_of() {
+    id=$(window_id "$1")
+    [ -n "$id" ] || id=0 # xwininfo without an id would wait for a click
+    info=$(xwininfo -id "$id")
+    x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
+    y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
+    w=$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
+    h=$(echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
+    set -- $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+    echo "$((x - ${1:-0})) $((y - ${3:-0})) $((x + w + ${2:-0})) $((y + h + ${4:-0}))"
+}
+check_on_screen() {
+    if ! shown "$1"; then
+        fail "$1 is not shown"
+        return
+    fi
+    set -- $(frame_of "$1") "$1"
+    if [ "$1" -lt 0 ] || [ "$2" -lt 0 ] || [ "$3" -gt "$SCREEN_W" ] || [ "$4" -gt "$SCREEN_H" ]; then
+        fail "$5 is partly off the ${SCREEN_W}x${SCREEN_H} screen: frame $1,$2 to $3,$4"
+    fi
+}
+
+# ---- the finding windows' frames -------------------------------------------------------------
+
+frames() {
+    CASE="frames"
+    start_desktop 1280x1024
+    start_app
+    keys ctrl+a
+    wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
+    keys Tab Tab Tab Return # 索引 hands over to the index window
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
+    main=$(window_id "$MAIN")
+    for title in "$INDEX" "$SEARCH"; do
+        [ "$title" = "$SEARCH" ] && keys Tab Tab Return ctrl+a # ｷｬﾝｾﾙ, then the search dialog
+        wait_for 50 is_active "$title" || fail "$title is not active"
+        id=$(window_id "$title")
+        props=$(xprop -id "$id" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _MOTIF_WM_HINTS \
+            _NET_WM_ALLOWED_ACTIONS)
+        echo "$props" | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+            fail "$title is not a dialog: $props"
+        transient=$(echo "$props" | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$transient" ] && [ "$(printf '%d' "$transient")" = "$main" ] ||
+            fail "$title is not transient for the main window: $props"
+        # flags: functions and decorations; functions: move only; decorations: border, title.
+        echo "$props" | grep -q '_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa,' ||
+            fail "$title asks for the wrong Motif hints: $props"
+        echo "$props" | grep -q 'ACTION_MAXIMIZE' &&
+            fail "$title may be maximised: $props"
+    done
+    stop_desktop
+}
+
+# ---- minimising a finding window, and getting it back -------------------------------------------
+
+minimise_and_recover() {
+    CASE="minimise $1"
+    start_desktop 1280x1024
+    start_app
+    if [ "$1" = "$INDEX" ]; then keys ctrl+l; else keys ctrl+a; fi
+    wait_for 50 is_active "$1" || fail "$1 did not come up active"
+    xdotool windowminimize "$(window_id "$1")"
+    wait_for 50 minimised "$1" || fail "$1 was not minimised"
+    # The main window goes with it.
+    wait_for 50 minimised "$MAIN" || fail "the main window stayed on screen alone"
+    # Activating the main window, as a task bar or Alt+Tab does, brings both back, with the
+    # finding window active.
+    wmctrl -i -a "$(window_id "$MAIN")"
+    wait_for 50 not_minimised "$MAIN" || fail "the main window did not come back"
+    wait_for 50 not_minimised "$1" || fail "$1 did not come back"
+    wait_for 50 is_active "$1" || fail "$1 is not active after the main window was activated"
+    # It takes keys: its ｷｬﾝｾﾙ / キャンセル (the focus is in the list / the search box).
+    keys Tab Tab Return
+    wait_for 50 gone "$1" || fail "$1 takes no keys after coming back"
+    wait_for 50 is_active "$MAIN" || fail "the main window is not active after the cancel"
+    stop_desktop
+}
+
+# ---- the search dialog stays above the main window -----------------------------------------------
+
+stays_above() {
+    CASE="stays above"
+    start_desktop 1280x1024
+    start_app
+    keys ctrl+a
+    wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
+    # A click on the main window, away from the dialog.
+    set -- $(frame_of "$MAIN") 0 0 0 0
+    xdotool mousemove $(($3 - 40)) $(($4 - 40)) click 1
+    sleep 0.5
+    wait_for 30 is_active "$SEARCH" || fail "a click on the main window took the focus"
+    stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ,)
+    main=$(window_id "$MAIN") search=$(window_id "$SEARCH")
+    order=""
+    for id in $stack; do
+        case $(printf '%d' "$id") in
+        "$main") order="${order}M" ;;
+        "$search") order="${order}S" ;;
+        esac
+    done
+    [ "$order" = MS ] || fail "the search dialog is not above the main window ($order)"
+    stop_desktop
+}
+
+# ---- places on small and scaled screens -----------------------------------------------------------
+
+placement() {
+    CASE="placement $1 $2"
+    start_desktop "$1"
+    start_app QT_SCALE_FACTOR="$2"
+    check_on_screen "$MAIN"
+    keys ctrl+a
+    wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
+    check_on_screen "$SEARCH"
+    keys Tab Tab Tab Return # 索引
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
+    check_on_screen "$INDEX"
+    keys ctrl+a # the main window is disabled: nothing happens
+    if [ -n "$SHOTS" ]; then
+        mkdir -p "$SHOTS"
+        import -window root "$SHOTS/desktop-$1-scale$2.png" 2>/dev/null
+    fi
+    # ｷｬﾝｾﾙ is reachable by keys and by the mouse.
+    keys Tab Tab Return
+    wait_for 50 gone "$INDEX" || fail "ｷｬﾝｾﾙ did not close the index window"
+    stop_desktop
+}
+
+# ---- keyboard: the second menu row, and Enter on a button --------------------------------------
+
+keyboard() {
+    CASE="keyboard"
+    start_desktop 1280x1024
+    start_app
+    keys ctrl+l
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
+    # F10 highlights 数字; Left wraps to 漢字 on the second row, a command: 圧縮ソフト.
+    # Then OK by Enter on the focused button shows it and hides the index window.
+    keys F10 Left Return Tab Return
+    wait_for 50 gone "$INDEX" || fail "漢字 and Enter on OK did not show a term"
+    # Alt, then Right through the first row onto た行 of the second, Down opens it; its first
+    # entry た selects ターミネータ; OK shows it.
+    keys ctrl+l
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up again"
+    keys alt Right Right Right Right Right Right Right Right Right Down Return
+    keys Tab Return
+    wait_for 50 gone "$INDEX" || fail "た行 was not reachable by keys"
+    stop_desktop
+}
+
+# ---- fast bursts of keys ----------------------------------------------------------------------------
+
+# Checks that the program has a working active window: one of its windows is active, not the main
+# window while a finding window holds it disabled, and keys reach it. Finding windows and message
+# boxes are left by Alt+F4, which openbox turns into a close request; then the main window's
+# shortcuts must work.
+check_working() {
+    for _ in 1 2 3 4 5; do
+        sleep 0.5
+        active=$(active_id)
+        pid=$(xprop -id "$active" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')
+        if [ "$pid" != "$APP_PID" ]; then
+            fail "$1: no window of the program is active"
+            break
+        fi
+        if [ "$active" = "$(window_id "$MAIN")" ]; then
+            shown "$INDEX" && fail "$1: the main window is active while the index window is shown"
+            break
+        fi
+        keys alt+F4
+    done
+    wait_for 20 is_active "$MAIN" || fail "$1: the main window is not active in the end"
+    keys ctrl+l
+    wait_for 30 is_active "$INDEX" || { fail "$1: Ctrl+L does nothing"; return; }
+    keys Tab Tab space
+    wait_for 30 gone "$INDEX" || fail "$1: keys do not reach the index window"
+    wait_for 30 is_active "$MAIN" || fail "$1: the main window is not active after ｷｬﾝｾﾙ"
+    # A search dialog left open after a hit stays; close it for the next burst.
+    while shown "$SEARCH"; do
+        keys ctrl+a
+        wait_for 30 is_active "$SEARCH" || { fail "$1: Ctrl+A does nothing"; return; }
+        keys alt+F4
+        wait_for 30 gone "$SEARCH" || { fail "$1: Alt+F4 leaves the search dialog"; return; }
+    done
+}
+
+bursts() {
+    CASE="bursts"
+    start_desktop 1280x1024
+    start_app
+    # The reported burst first, then bursts of the same keys in orders given by the seeds.
+    for round in 1 2 3 4; do
+        xdotool key --delay 0 ctrl+l ctrl+a Tab space Down Escape
+        check_working "round $round: ctrl+l ctrl+a Tab space Down Escape"
+    done
+    for seed in 1 2 3 4 5; do
+        burst=$(awk -v seed="$seed" 'BEGIN {
+            srand(seed); split("ctrl+l ctrl+a Tab space Down Escape", k, " ");
+            for (i = 0; i < 12; i++) printf "%s ", k[int(rand() * 6) + 1] }')
+        xdotool key --delay 0 $burst
+        check_working "seed $seed: $burst"
+    done
+    stop_desktop
+}
+
+# CASES may name some of the cases, to run only those while working on them.
+for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
+    placement_scaled keyboard bursts}; do
+    case $case in
+    minimise_search) minimise_and_recover "$SEARCH" ;;
+    minimise_index) minimise_and_recover "$INDEX" ;;
+    placement_small) placement 640x480 1; placement 800x600 1 ;;
+    placement_scaled) placement 1280x1024 1.5; placement 1280x1024 2 ;;
+    *) "$case" ;;
+    esac
+done
+
+if [ "$FAILURES" -gt 0 ]; then
+    echo "$FAILURES failure(s)"
+    exit 1
+fi
+echo "all desktop checks passed"
