@@ -114,7 +114,6 @@ private slots:
     void saveDialogSettingsAndAnswer();
     void saveDialogOnProcFolder();
     void missMessageForHugeQuery();
-    void missMessageShowsMarkupAsTyped();
 };
 
 // The save command's dialog: no question before replacing, the two filters with the first one
@@ -228,7 +227,8 @@ void SystemDialogsTest::saveDialogOnProcFolder()
 }
 
 // A pasted query of a million characters: the message shows its first 40 characters and "…",
-// and the box keeps the size of an ordinary message.
+// and the box keeps the size of an ordinary message. The query starts like markup, which the
+// message shows as typed rather than rendering it.
 void SystemDialogsTest::missMessageForHugeQuery()
 {
     Program p;
@@ -237,7 +237,7 @@ void SystemDialogsTest::missMessageForHugeQuery()
     QVERIFY(search);
     auto* box = search->findChild<QLineEdit*>(QStringLiteral("Text1"));
     QVERIFY(box);
-    const QString query(1000000, u'A');
+    const QString query = QStringLiteral("<b>") + QString(1000000 - 3, u'a');
     QGuiApplication::clipboard()->setText(query);
     box->setFocus();
     box->paste();
@@ -245,10 +245,13 @@ void SystemDialogsTest::missMessageForHugeQuery()
 
     QString text;
     QSize size;
+    Qt::TextFormat format = Qt::AutoText;
     whenModalOpens([&](QWidget* modal) {
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             text = message->text();
             size = message->size();
+            if (auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                format = label->textFormat();
         }
         modal->close();
     });
@@ -257,38 +260,13 @@ void SystemDialogsTest::missMessageForHugeQuery()
         QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Command1")),
                           Qt::LeftButton);
     }
-    QCOMPARE(text, QString(40, u'A') + QChar(0x2026) + "は見つかりませんでした。");
+    QCOMPARE(text, QStringLiteral("<B>") + QString(37, u'A') + QChar(0x2026) +
+                       "は見つかりませんでした。");
+    QCOMPARE(format, Qt::PlainText);
     const QRect screen = search->screen()->availableGeometry();
     QVERIFY2(size.isValid() && size.width() <= screen.width() / 2 &&
                  size.height() <= screen.height() / 4,
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
-}
-
-// A query that looks like markup is shown as typed, not rendered as bold text.
-void SystemDialogsTest::missMessageShowsMarkupAsTyped()
-{
-    Program p;
-    p.action("ZENB")->trigger();
-    ZENBU1* search = p.main->findingWindows().searchDialog();
-    QVERIFY(search);
-    auto* box = search->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    QVERIFY(box);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("<b>x</b>"));
-
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    whenModalOpens([&](QWidget* modal) {
-        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
-            text = message->text();
-            if (auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-                format = label->textFormat();
-        }
-        modal->close();
-    });
-    QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(text, QStringLiteral("<B>X</B>は見つかりませんでした。"));
-    QCOMPARE(format, Qt::PlainText);
 }
 
 int main(int argc, char* argv[])

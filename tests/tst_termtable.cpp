@@ -30,6 +30,15 @@ public:
     void enableMainWindow() override { steps << "enable Vantrel"; }
 };
 
+// Adds one data row per pair of texts, named after the first text of the pair.
+template <std::size_t N> void addTextPairRows(const char16_t* const (&pairs)[N][2])
+{
+    for (const auto& pair : pairs) {
+        const QString first = QString::fromUtf16(pair[0]);
+        QTest::newRow(first.toUtf8()) << first << QString::fromUtf16(pair[1]);
+    }
+}
+
 } // namespace
 
 class TermTableTest : public QObject {
@@ -117,10 +126,7 @@ void TermTableTest::differingLabels_data()
         {u"ワークステーション", u"ワークステション"},
         {u"記憶メディア", u"記録メディア"},
     };
-    for (const auto& pair : pairs) {
-        const QString label = QString::fromUtf16(pair[0]);
-        QTest::newRow(label.toUtf8()) << label << QString::fromUtf16(pair[1]);
-    }
+    addTextPairRows(pairs);
 }
 
 void TermTableTest::differingLabels()
@@ -158,10 +164,7 @@ void TermTableTest::givenReadings_data()
         {u"割り込み", u"INTERRUPT"},
         {u"EDO RAM", u"イーディーオーラム"},
     };
-    for (const auto& row : rows) {
-        const QString headword = QString::fromUtf16(row[0]);
-        QTest::newRow(headword.toUtf8()) << headword << QString::fromUtf16(row[1]);
-    }
+    addTextPairRows(rows);
 }
 
 void TermTableTest::givenReadings()
@@ -286,10 +289,7 @@ void TermTableTest::explanationsUseOneSpelling_data()
         {u"コダック", u"Kodak"},
         {u"スティーブ・ジョブズ", u"Steve Jobs"},
     };
-    for (const auto& row : rows) {
-        const QString variant = QString::fromUtf16(row[0]);
-        QTest::newRow(variant.toUtf8()) << variant << QString::fromUtf16(row[1]);
-    }
+    addTextPairRows(rows);
 }
 
 // One fact, one spelling: the entries name the same things the same way, so that a reader
