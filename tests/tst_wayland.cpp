@@ -142,6 +142,11 @@ public:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        // In a checked build, full allocation stacks: what Qt's Wayland plugin still holds at
+        // exit is then told apart from the program's own leaks by its frames (tools/lsan.supp).
+        const QString asan = QStringLiteral("ASAN_OPTIONS");
+        if (env.contains(asan))
+            env.insert(asan, env.value(asan) + QStringLiteral(":fast_unwind_on_malloc=0"));
         return env;
     }
 
@@ -383,7 +388,7 @@ void WaylandTest::keysSearchSaveAndClipboard()
                  kWaitMs),
              qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }
 
 void WaylandTest::waylandIsTheDefaultWhereItRuns()
@@ -393,10 +398,17 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
     program.setProcessChannelMode(QProcess::MergedChannels);
     QVERIFY2(startProgram(program, m_compositor->clientEnvironment(m_scratch->path())),
              qPrintable(programOutput(program)));
-    m_compositor->tap(KEY_E, KEY_LEFTCTRL);
-    QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
+    // Ctrl+E once the main window has the keyboard, pressed again if it came too early.
+    QVERIFY2(m_compositor->waitForFocus(kMain), qPrintable(programOutput(program)));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     m_compositor->tap(KEY_E, KEY_LEFTCTRL);
+                     return program.waitForFinished(1000);
+                 },
+                 kWaitMs),
+             qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }
 
 QTEST_MAIN(WaylandTest)
