@@ -96,7 +96,7 @@ field() {
 [ "$(field Package)" = vantrel ] || fail "the package is named $(field Package), not vantrel"
 [ "$(field Version)" = 1.0 ] || fail "the package version is $(field Version), not 1.0"
 depends=$(field Depends)
-for needed in fonts-ipafont-gothic qt6-wayland libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for needed in fonts-ipafont-gothic qt6-wayland libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
     case ", $depends," in
         *", $needed"[\ ,]*) ;;
         *) fail "Depends lacks $needed: $depends" ;;

@@ -1,17 +1,62 @@
 #include "CupsSubmission.h"
 
 #include <QIODevice>
+#include <QLibrary>
 
 #include <cups/cups.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace CupsSubmission {
 
 namespace {
 
+// The libcups calls a submission makes. libcups is loaded when the first job is sent, not when
+// the program starts: it brings GnuTLS, Kerberos and Avahi with it, which would cost every start
+// about 10 ms and 3 MiB for a command that most runs never use.
+struct CupsApi {
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::cupsAddOption) cupsAddOption = nullptr;
+    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+    bool complete = false;
+};
+
+// The loaded library's calls; `complete` is false when libcups or one of its calls is missing.
+// The library stays loaded for the life of the process.
+const CupsApi& cups()
+{
+    static const CupsApi api = [] {
+        CupsApi a;
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load())
+            return a;
+        const auto resolve = [&library](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+            return call != nullptr;
+        };
+        a.complete = resolve(a.cupsGetNamedDest, "cupsGetNamedDest") &&
+                     resolve(a.cupsFreeDests, "cupsFreeDests") &&
+                     resolve(a.cupsAddOption, "cupsAddOption") &&
+                     resolve(a.cupsFreeOptions, "cupsFreeOptions") &&
+                     resolve(a.cupsCreateJob, "cupsCreateJob") &&
+                     resolve(a.cupsStartDocument, "cupsStartDocument") &&
+                     resolve(a.cupsWriteRequestData, "cupsWriteRequestData") &&
+                     resolve(a.cupsFinishDocument, "cupsFinishDocument") &&
+                     resolve(a.cupsCancelJob2, "cupsCancelJob2");
+        return a;
+    }();
+    return api;
+}
+
 struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 
 struct OptionList {
@@ -20,10 +65,10 @@ struct OptionList {
     OptionList() = default;
     OptionList(const OptionList&) = delete;
     OptionList& operator=(const OptionList&) = delete;
-    ~OptionList() { cupsFreeOptions(count, options); }
+    ~OptionList() { cups().cupsFreeOptions(count, options); }
     void set(const char* name, const char* value)
     {
-        count = cupsAddOption(name, value, count, &options);
+        count = cups().cupsAddOption(name, value, count, &options);
     }
 };
 
@@ -32,7 +77,7 @@ bool sendDocument(const char* queue, int jobId, QIODevice& pdf, const char* titl
 {
     if (!pdf.seek(0))
         return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue, jobId, title, CUPS_FORMAT_PDF, 1) !=
+    if (cups().cupsStartDocument(CUPS_HTTP_DEFAULT, queue, jobId, title, CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE)
         return false;
     bool complete = true;
@@ -43,14 +88,15 @@ bool sendDocument(const char* queue, int jobId, QIODevice& pdf, const char* titl
             complete = false;
         if (n <= 0)
             break;
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) != HTTP_STATUS_CONTINUE) {
+        if (cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) !=
+            HTTP_STATUS_CONTINUE) {
             complete = false;
             break;
         }
     }
     // The request is finished in every case, so that the connection is ready for the cancel;
     // CUPS's answer to it says whether the document arrived whole.
-    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue);
+    const ipp_status_t status = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, queue);
     return complete && status <= IPP_STATUS_OK_CONFLICTING;
 }
 
@@ -62,12 +108,12 @@ bool submit(const QString& destination, QIODevice& pdf, const QString& title,
     const qsizetype slash = destination.indexOf(u'/');
     const QByteArray queue = destination.left(slash).toUtf8();
     const QByteArray instance = slash < 0 ? QByteArray() : destination.mid(slash + 1).toUtf8();
-    if (queue.isEmpty())
+    if (queue.isEmpty() || !cups().complete)
         return false;
 
     // The destination as CUPS knows it now: a queue removed since the dialog, or a scheduler
     // that no longer answers, ends here.
-    const std::unique_ptr<cups_dest_t, DestDeleter> dest(cupsGetNamedDest(
+    const std::unique_ptr<cups_dest_t, DestDeleter> dest(cups().cupsGetNamedDest(
         CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData()));
     if (!dest)
         return false;
@@ -79,13 +125,14 @@ bool submit(const QString& destination, QIODevice& pdf, const QString& title,
         jobOptions.set(name.constData(), value.constData());
 
     const QByteArray jobTitle = title.toUtf8();
-    const int jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(),
-                                    jobOptions.count, jobOptions.options);
+    const int jobId =
+        cups().cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(),
+                             jobOptions.count, jobOptions.options);
     if (jobId <= 0)
         return false;
     if (sendDocument(queue.constData(), jobId, pdf, jobTitle.constData()))
         return true;
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), jobId, 0);
+    cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), jobId, 0);
     return false;
 }
 
