@@ -152,6 +152,17 @@ int rewrite(int fd, const QByteArray& bytes)
     return 0;
 }
 
+// Writes `bytes` to the new file `fd`, puts them on the disk and closes it: 0 or the errno of
+// the step that failed (a full disk may only show at the sync or the close).
+int writeSyncAndClose(Descriptor& fd, const QByteArray& bytes)
+{
+    if (const int error = writeAll(fd.get(), bytes))
+        return error;
+    if (::fsync(fd.get()) != 0)
+        return errno;
+    return fd.close();
+}
+
 // A name that did not exist: create it. A failure removes what was created.
 std::optional<Cause> createNew(const QByteArray& path, const QByteArray& bytes)
 {
@@ -166,15 +177,11 @@ std::optional<Cause> createNew(const QByteArray& path, const QByteArray& bytes)
             return Cause::NotPermitted;
         return fromErrno(error);
     }
-    int error = writeAll(fd.get(), bytes);
-    if (error == 0 && ::fsync(fd.get()) != 0)
-        error = errno;
-    if (error == 0)
-        error = fd.close();
-    if (error == 0)
-        return std::nullopt;
-    ::unlink(path.constData());
-    return fromErrno(error);
+    if (const int error = writeSyncAndClose(fd, bytes); error != 0) {
+        ::unlink(path.constData());
+        return fromErrno(error);
+    }
+    return std::nullopt;
 }
 
 // Gives the new file `fd` the owner, group, mode, ACLs and extended attributes of `old`.
@@ -230,11 +237,7 @@ Outcome replaceWithNewFile(const QByteArray& path, const struct stat& old, const
     };
     if (!copyAttributes(path, old, fd.get()))
         return discard({Outcome::WriteInPlace});
-    int error = writeAll(fd.get(), bytes);
-    if (error == 0 && ::fsync(fd.get()) != 0)
-        error = errno;
-    if (error == 0)
-        error = fd.close();
+    int error = writeSyncAndClose(fd, bytes);
     if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0)
         error = errno;
     if (error != 0)

@@ -116,9 +116,16 @@ void FindingWindows::showInFront(QWidget* window)
         WindowHints::askForDialogFrame(window);
         window->installEventFilter(this);
     }
+    bringToFront(window);
+}
+
+// Shows `window`, restoring it if it was minimised, raises it and asks for it to become active.
+void FindingWindows::bringToFront(QWidget* window)
+{
     if (window->isMinimized())
         window->showNormal();
-    window->show();
+    else
+        window->show();
     window->raise();
     window->activateWindow();
 }
@@ -143,10 +150,8 @@ void FindingWindows::activateAtWork()
     QWidget* target = windowAtWork();
     if (!target)
         target = &m_main;
-    if (QApplication::activeWindow() == target)
-        return;
-    target->raise();
-    target->activateWindow();
+    if (QApplication::activeWindow() != target)
+        bringToFront(target);
 }
 
 QList<QWidget*> FindingWindows::shownWindows() const
@@ -171,12 +176,8 @@ void FindingWindows::followMinimised(QWidget* changed)
         else
             window->showNormal();
     }
-    if (!minimised) {
-        if (QWidget* atWork = windowAtWork()) {
-            atWork->raise();
-            atWork->activateWindow();
-        }
-    }
+    if (QWidget* atWork = windowAtWork(); atWork && !minimised)
+        bringToFront(atWork);
 }
 
 bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
@@ -198,12 +199,8 @@ bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
         // The disabled main window takes no input: activating it, or a click on it, brings the
         // finding window at work to the front instead.
         if (window == &m_main && m_main.isActiveWindow() && !m_main.isMinimized()) {
-            if (QWidget* atWork = windowAtWork()) {
-                if (atWork->isMinimized())
-                    atWork->showNormal();
-                atWork->raise();
-                atWork->activateWindow();
-            }
+            if (QWidget* atWork = windowAtWork())
+                bringToFront(atWork);
         }
         break;
     default:

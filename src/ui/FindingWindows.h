@@ -45,6 +45,7 @@ protected:
 
 private:
     void showInFront(QWidget* window);
+    static void bringToFront(QWidget* window);
     void retire(QWidget* window);
     void activateAtWork();
     void followMinimised(QWidget* changed);

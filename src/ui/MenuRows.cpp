@@ -120,13 +120,8 @@ void MenuRows::startKeyboard()
 
 void MenuRows::stopKeyboard()
 {
-    for (QMenuBar* row : std::as_const(m_rows)) {
-        if (QAction* active = row->activeAction()) {
-            if (active->menu() && active->menu()->isVisible())
-                active->menu()->hide();
-            row->setActiveAction(nullptr);
-        }
-    }
+    for (QMenuBar* row : std::as_const(m_rows))
+        letGo(row);
     if (m_rows.contains(QApplication::focusWidget())) {
         if (m_returnFocus)
             m_returnFocus->setFocus(Qt::MenuBarFocusReason);
@@ -134,6 +129,17 @@ void MenuRows::stopKeyboard()
             window()->setFocus(Qt::MenuBarFocusReason);
     }
     m_returnFocus = nullptr;
+}
+
+// Closes the row's open menu, if any, and takes the highlight off its title.
+void MenuRows::letGo(QMenuBar* row)
+{
+    QAction* active = row->activeAction();
+    if (!active)
+        return;
+    if (active->menu() && active->menu()->isVisible())
+        active->menu()->hide();
+    row->setActiveAction(nullptr);
 }
 
 // Highlights `title` on its row and opens its menu, if it has one; every other row lets go of its
@@ -144,12 +150,8 @@ void MenuRows::highlight(QAction* title)
     if (!target)
         return;
     for (QMenuBar* row : std::as_const(m_rows)) {
-        QAction* active = row->activeAction();
-        if (!active || row == target)
-            continue;
-        if (active->menu() && active->menu()->isVisible())
-            active->menu()->hide();
-        row->setActiveAction(nullptr);
+        if (row != target)
+            letGo(row);
     }
     target->setFocus(Qt::MenuBarFocusReason);
     target->setActiveAction(title);

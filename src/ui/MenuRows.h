@@ -37,6 +37,7 @@ private:
     QMenuBar* newRow();
     QMenuBar* rowOf(const QAction* title) const;
     void highlight(QAction* title);
+    static void letGo(QMenuBar* row);
     bool rowKey(QMenuBar* row, int key);
     bool windowKey(QEvent* event);
 
