@@ -15,12 +15,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-// The running program as a test drives it: the real start-up, with dialogs answered by FakeDialogs.
-struct ProgramFixture {
-    FakeDialogs dialogs;
+// The running program as a test drives it: the real start-up, with its dialogs reached through
+// `DialogsType`.
+template <typename DialogsType> struct ProgramWith {
+    DialogsType dialogs;
     std::unique_ptr<Vantrel> main = startVantrel(dialogs);
 
-    ProgramFixture()
+    ProgramWith()
     {
         main->activateWindow(); // without a window manager nothing else gives it the focus
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
@@ -42,3 +43,6 @@ struct ProgramFixture {
         dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
     }
 };
+
+// The program with its dialogs answered by FakeDialogs, as most tests drive it.
+using ProgramFixture = ProgramWith<FakeDialogs>;

@@ -5,8 +5,7 @@
 // Qt's file dialog remembers its last folder in ~/.config/QtProject.conf: main() points HOME and
 // XDG_CONFIG_HOME at a scratch folder first, so nothing is written to the real ones.
 
-#include "dictionary/TermDisplay.h"
-#include "dictionary/TermLookup.h"
+#include "ProgramFixture.h"
 #include "ui/Application.h"
 #include "ui/FindingWindows.h"
 #include "ui/NameOnlyIconProvider.h"
@@ -87,19 +86,8 @@ void whenModalOpens(std::function<void(QWidget*)> answer)
     poll->start();
 }
 
-struct Program {
-    SystemDialogs dialogs;
-    std::unique_ptr<Vantrel> main = startVantrel(dialogs);
-
-    QAction* action(const char* name) const
-    {
-        return main->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    void show(std::u16string_view label) const
-    {
-        dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
-    }
-};
+// The program with the real dialogs, answered by the test through whenModalOpens.
+using Program = ProgramWith<SystemDialogs>;
 
 QLineEdit* nameBox(QFileDialog* dialog)
 {
