@@ -5,13 +5,13 @@
 //                       at the size of the index window's list
 
 #include "FirstPaint.h"
-#include "dictionary/TermTable.h"
-#include "ui/Application.h"
-#include "ui/FindingWindows.h"
-#include "ui/SystemDialogs.h"
-#include "ui/Twips.h"
-#include "ui/Vantrel.h"
-#include "ui/WindowFonts.h"
+#include "TermTable.h"
+#include "StartUp.h"
+#include "FindingWindows.h"
+#include "SystemDialogs.h"
+#include "Twips.h"
+#include "Vantrel.h"
+#include "WindowFonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,10 +48,10 @@ int main(int argc, char* argv[])
     const bool bare = argc > 1 && std::strcmp(argv[argc - 1], "list") == 0;
 
     SystemDialogs dialogs;
-    std::unique_ptr<Vantrel> main;
+    StartedProgram program;
     {
         FirstPaint painted;
-        main = startVantrel(dialogs);
+        program = startVantrel(dialogs);
         if (QApplication::exec() != 0)
             return 1;
     }
@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
     if (bare)
         list = showBareList();
     else
-        main->findingWindows().openIndex();
+        program.finders->openIndex();
     if (QApplication::exec() != 0)
         return 1;
     std::printf("%.4f\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);

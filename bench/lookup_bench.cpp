@@ -2,8 +2,8 @@
 // (hits) and over 447 texts that name no entry (misses). Each iteration is one lookup; the
 // queries are taken in turn, so every entry counts alike.
 
-#include "dictionary/TermLookup.h"
-#include "dictionary/TermTable.h"
+#include "TermLookup.h"
+#include "TermTable.h"
 
 #include <benchmark/benchmark.h>
 

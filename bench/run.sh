@@ -20,7 +20,7 @@ fail() {
 }
 
 step "Building in $build (Release)..."
-cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1 || fail "configuring failed"
+cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCHMARKS=ON -DBUILD_TESTING=OFF >>"$log" 2>&1 || fail "configuring failed"
 cmake --build $build -j "$(nproc)" --target benchmarks >>"$log" 2>&1 || fail "building failed"
 
 rows=$(mktemp)

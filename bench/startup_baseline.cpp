@@ -3,7 +3,7 @@
 // The window has the program's size, 631 x 409 below the menu bar, so that both paint as much.
 
 #include "FirstPaint.h"
-#include "ui/WindowFonts.h"
+#include "WindowFonts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Start-up probe: the program's own start-up, ended as soon as its main window is first painted.
 
 #include "FirstPaint.h"
-#include "ui/Application.h"
-#include "ui/SystemDialogs.h"
-#include "ui/Vantrel.h"
+#include "StartUp.h"
+#include "SystemDialogs.h"
+#include "Vantrel.h"
 
 #include <QApplication>
 
@@ -12,6 +12,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     FirstPaint painted;
     SystemDialogs dialogs;
-    const auto window = startVantrel(dialogs);
+    const StartedProgram program = startVantrel(dialogs);
     return QApplication::exec();
 }

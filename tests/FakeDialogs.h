@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QList>
 #include <QPrinter>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "FakeDialogs.h"
-#include "dictionary/TermDisplay.h"
-#include "dictionary/TermLookup.h"
-#include "dictionary/TermTable.h"
-#include "ui/Application.h"
-#include "ui/FindingWindows.h"
-#include "ui/TextViews.h"
-#include "ui/Vantrel.h"
+#include "TermDisplay.h"
+#include "TermLookup.h"
+#include "TermTable.h"
+#include "StartUp.h"
+#include "FindingWindows.h"
+#include "Utf16Text.h"
+#include "Vantrel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,7 +19,8 @@
 // `DialogsType`.
 template <typename DialogsType> struct ProgramWith {
     DialogsType dialogs;
-    std::unique_ptr<Vantrel> main = startVantrel(dialogs);
+    StartedProgram started = startVantrel(dialogs);
+    std::unique_ptr<Vantrel>& main = started.main;
 
     ProgramWith()
     {
@@ -35,7 +36,7 @@ template <typename DialogsType> struct ProgramWith {
     QLabel* yomi() const { return field<QLabel>("yomi"); }
     QPlainTextEdit* Text1() const { return field<QPlainTextEdit>("Text1"); }
     QAction* action(const char* name) const { return field<QAction>(name); }
-    FindingWindows& finders() const { return main->findingWindows(); }
+    FindingWindows& finders() const { return *started.finders; }
 
     // Puts the entry with this label on show, as the index's OK does.
     void show(std::u16string_view label) const

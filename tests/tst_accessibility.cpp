@@ -2,8 +2,8 @@
 // and every control that takes the focus says what it does.
 
 #include "ProgramFixture.h"
-#include "ui/SAKUIN.h"
-#include "ui/ZENBU1.h"
+#include "SAKUIN.h"
+#include "ZENBU1.h"
 
 #include <QAccessible>
 #include <QGroupBox>

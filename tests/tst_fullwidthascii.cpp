@@ -1,7 +1,7 @@
 // The folding of full-width ASCII forms and the ideographic space that the search box applies to
 // text as it enters.
 
-#include "ui/FullWidthAscii.h"
+#include "FullWidthAscii.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The index window SAKUIN: its list, jump menus, OK, cancel and lifecycle.
 
 #include "ProgramFixture.h"
-#include "ui/SAKUIN.h"
-#include "ui/ZENBU1.h"
+#include "SAKUIN.h"
+#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // fields' own keys, the disabled state, showEntry for every entry, and exit.
 
 #include "ProgramFixture.h"
-#include "ui/SAKUIN.h"
-#include "ui/ZENBU1.h"
+#include "SAKUIN.h"
+#include "ZENBU1.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -274,7 +274,7 @@ void MainWindowTest::focusComesBackWhenEnabled()
     p.Word()->setFocus();
     p.action("ZENB")->trigger();
     QVERIFY(!p.main->isEnabled());
-    p.main->findingWindows().cancelSearch();
+    p.finders().cancelSearch();
     QVERIFY(p.main->isEnabled());
     p.main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(p.main.get()));

@@ -3,7 +3,7 @@
 // test gives fontconfig a configuration that knows only the Latin DejaVu fonts.
 
 #include "ProgramFixture.h"
-#include "ui/JapaneseFontCheck.h"
+#include "JapaneseFontCheck.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

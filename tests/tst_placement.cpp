@@ -1,7 +1,7 @@
 // Window places on screens of every size: each window keeps its given place when that fits the
 // available area, and is otherwise moved as little as needed to lie wholly inside it.
 
-#include "ui/ScreenPlacement.h"
+#include "ScreenPlacement.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "PdfText.h"
 #include "ProgramFixture.h"
-#include "output/TermPrinter.h"
+#include "TermPrinter.h"
 
 #include <QDir>
 #include <QFile>

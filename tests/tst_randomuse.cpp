@@ -4,9 +4,9 @@
 // be replayed with VANTREL_RANDOM_SEED (and VANTREL_RANDOM_EVENTS for the count).
 
 #include "ProgramFixture.h"
-#include "ui/JumpTable.h"
-#include "ui/SAKUIN.h"
-#include "ui/ZENBU1.h"
+#include "JumpTable.h"
+#include "SAKUIN.h"
+#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QClipboard>

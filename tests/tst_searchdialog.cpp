@@ -2,8 +2,8 @@
 // index button and close requests.
 
 #include "ProgramFixture.h"
-#include "ui/SAKUIN.h"
-#include "ui/ZENBU1.h"
+#include "SAKUIN.h"
+#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 // The command-line cases run the built program with no display at all, as over ssh.
 
 #include "ProgramFixture.h"
-#include "ui/CommandLine.h"
-#include "ui/JapaneseFontCheck.h"
-#include "ui/UserLanguage.h"
+#include "CommandLine.h"
+#include "JapaneseFontCheck.h"
+#include "UserLanguage.h"
 
 #include <QDir>
 #include <QProcess>

@@ -6,12 +6,12 @@
 // XDG_CONFIG_HOME at a scratch folder first, so nothing is written to the real ones.
 
 #include "ProgramFixture.h"
-#include "ui/Application.h"
-#include "ui/FindingWindows.h"
-#include "ui/NameOnlyIconProvider.h"
-#include "ui/SystemDialogs.h"
-#include "ui/Vantrel.h"
-#include "ui/ZENBU1.h"
+#include "StartUp.h"
+#include "FindingWindows.h"
+#include "NameOnlyIconProvider.h"
+#include "SystemDialogs.h"
+#include "Vantrel.h"
+#include "ZENBU1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,7 +221,7 @@ void SystemDialogsTest::missMessageForHugeQuery()
 {
     Program p;
     p.action("ZENB")->trigger();
-    ZENBU1* search = p.main->findingWindows().searchDialog();
+    ZENBU1* search = p.finders().searchDialog();
     QVERIFY(search);
     auto* box = search->findChild<QLineEdit*>(QStringLiteral("Text1"));
     QVERIFY(box);

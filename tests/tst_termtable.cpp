@@ -1,10 +1,10 @@
 // The term table and its lookups: content rules, exact matching and showEntry's steps.
 
-#include "dictionary/TermDisplay.h"
-#include "dictionary/TermLookup.h"
-#include "dictionary/TermTable.h"
-#include "output/TextExport.h"
-#include "ui/TextViews.h"
+#include "TermDisplay.h"
+#include "TermLookup.h"
+#include "TermTable.h"
+#include "TextExport.h"
+#include "Utf16Text.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -2,9 +2,9 @@
 // and failures that must keep an existing file and say so.
 
 #include "ProgramFixture.h"
-#include "output/SafeFileWriter.h"
-#include "output/SaveFailure.h"
-#include "output/TextExport.h"
+#include "SafeFileWriter.h"
+#include "SaveFailure.h"
+#include "TextExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 // platform, with its save dialog answered by FakeDialogs.
 
 #include "ProgramFixture.h"
-#include "dictionary/TermTable.h"
+#include "TermTable.h"
 
 #include <QApplication>
 #include <QDir>

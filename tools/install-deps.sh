@@ -1,15 +1,20 @@
 #!/bin/sh
-# Installs the Debian packages listed in tools/debian-packages.txt that are not installed yet.
-# Does nothing at all when every package is there, so `make test` stays quick on a ready machine.
+# Installs the Debian packages of the named lists (tools/packages/LIST.txt: build, run, test)
+# that are not installed yet. Does nothing at all when every package is there, so `make run` and
+# `make test` stay quick on a ready machine.
+# Usage: install-deps.sh LIST...
 set -eu
-list="$(dirname "$0")/debian-packages.txt"
+dir="$(dirname "$0")/packages"
 missing=""
-for pkg in $(grep -v '^#' "$list"); do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    case "$status" in
-        *"install ok installed"*) ;;
-        *) missing="$missing $pkg" ;;
-    esac
+for list in "$@"; do
+    # One package a line; words after the name (such as "recommends") are notes for the checks.
+    for pkg in $(grep -v '^#' "$dir/$list.txt" | cut -d' ' -f1); do
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        case "$status" in
+            *"install ok installed"*) ;;
+            *) missing="$missing $pkg" ;;
+        esac
+    done
 done
 [ -z "$missing" ] && exit 0
 echo "Installing missing packages:$missing"

@@ -2,13 +2,13 @@
 // scrolled to a kana group with its first label selected. tools/screenshots.sh runs it on a
 // private X display; the PNG files go to the folder given as the only argument.
 
-#include "dictionary/TermDisplay.h"
-#include "dictionary/TermLookup.h"
-#include "ui/Application.h"
-#include "ui/FindingWindows.h"
-#include "ui/SAKUIN.h"
-#include "ui/SystemDialogs.h"
-#include "ui/Vantrel.h"
+#include "TermDisplay.h"
+#include "TermLookup.h"
+#include "StartUp.h"
+#include "FindingWindows.h"
+#include "SAKUIN.h"
+#include "SystemDialogs.h"
+#include "Vantrel.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -59,14 +59,15 @@ int main(int argc, char* argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     SystemDialogs dialogs;
-    const auto window = startVantrel(dialogs);
+    const StartedProgram program = startVantrel(dialogs);
+    Vantrel* window = program.main.get();
 
     dictionary::showEntry(*window, *dictionary::findByLabel(kShownTerm), kShownTerm);
-    if (!save(window.get(), folder, QStringLiteral("main-window.png")))
+    if (!save(window, folder, QStringLiteral("main-window.png")))
         return 1;
 
-    window->findingWindows().openIndex();
-    SAKUIN* index = window->findingWindows().indexWindow();
+    program.finders->openIndex();
+    SAKUIN* index = program.finders->indexWindow();
     index->jumpTo(kIndexGroup);
     if (!save(index, folder, QStringLiteral("index-window.png")))
         return 1;

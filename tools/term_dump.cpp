@@ -1,7 +1,7 @@
 // Prints every entry of the term table as one UTF-8 line: position, index label, headword,
 // reading and explanation, tab-separated, in index order, without a header.
 
-#include "dictionary/TermTable.h"
+#include "TermTable.h"
 
 #include <QString>
 

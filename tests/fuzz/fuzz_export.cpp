@@ -1,7 +1,7 @@
 // Any texts in the four fields given to the export: no crash, and either the file converts back
 // to exactly what was given, or the export refuses and the old file stays as it was.
 
-#include "output/TextExport.h"
+#include "TextExport.h"
 
 #include <QDir>
 #include <QFile>

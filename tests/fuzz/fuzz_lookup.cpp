@@ -1,6 +1,6 @@
 // Any UTF-16 text given to the lookups: no crash, and a hit is always an exact match.
 
-#include "dictionary/TermLookup.h"
+#include "TermLookup.h"
 
 #include <cstdint>
 #include <cstdlib>

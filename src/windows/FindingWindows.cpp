@@ -1,7 +1,7 @@
 #include "FindingWindows.h"
 
+#include "FindingHost.h"
 #include "SAKUIN.h"
-#include "Vantrel.h"
 #include "WindowHints.h"
 #include "ZENBU1.h"
 
@@ -10,9 +10,11 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
-FindingWindows::FindingWindows(Vantrel& main)
-    : QObject(&main)
-    , m_main(main)
+FindingWindows::FindingWindows(FindingHost& main, Dialogs& dialogs)
+    : QObject(&main.hostWindow())
+    , m_host(main)
+    , m_main(main.hostWindow())
+    , m_dialogs(dialogs)
 {
     m_main.installEventFilter(this);
 }
@@ -41,20 +43,30 @@ QWidget* FindingWindows::windowAtWork() const
     return m_search;
 }
 
+SAKUIN* FindingWindows::ensureIndex()
+{
+    if (!m_index) {
+        m_index = new SAKUIN(m_host);
+        connect(m_index, &SAKUIN::cancelled, this, &FindingWindows::cancelIndex);
+    }
+    return m_index;
+}
+
 void FindingWindows::openIndex()
 {
-    if (!m_index)
-        m_index = new SAKUIN(m_main, *this);
-    showInFront(m_index);
-    m_main.setMainEnabled(false);
+    showInFront(ensureIndex());
+    m_host.setMainEnabled(false);
 }
 
 void FindingWindows::openSearch()
 {
-    if (!m_search)
-        m_search = new ZENBU1(m_main);
+    if (!m_search) {
+        m_search = new ZENBU1(m_host, m_dialogs);
+        connect(m_search, &ZENBU1::cancelled, this, &FindingWindows::cancelSearch);
+        connect(m_search, &ZENBU1::indexRequested, this, &FindingWindows::searchToIndex);
+    }
     showInFront(m_search);
-    m_main.setMainEnabled(false);
+    m_host.setMainEnabled(false);
 }
 
 void FindingWindows::hideIndex()
@@ -72,7 +84,7 @@ void FindingWindows::cancelIndex()
 {
     retire(m_index);
     m_index = nullptr;
-    m_main.setMainEnabled(true);
+    m_host.setMainEnabled(true);
     activateAtWork();
 }
 
@@ -81,18 +93,16 @@ void FindingWindows::cancelSearch()
     retire(m_search);
     m_search = nullptr;
     // The index window, when shown, is still at work and keeps the main window disabled.
-    m_main.setMainEnabled(!(m_index && m_index->isVisible()));
+    m_host.setMainEnabled(!(m_index && m_index->isVisible()));
     activateAtWork();
 }
 
 void FindingWindows::searchToIndex()
 {
-    if (!m_index)
-        m_index = new SAKUIN(m_main, *this);
-    showInFront(m_index);
+    showInFront(ensureIndex());
     retire(m_search);
     m_search = nullptr;
-    m_main.setMainEnabled(false);
+    m_host.setMainEnabled(false);
     activateAtWork();
 }
 

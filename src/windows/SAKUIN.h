@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 
-class FindingWindows;
 class MenuRows;
 class QLabel;
 class QListWidget;
@@ -18,13 +17,16 @@ class TermDisplay;
 class SAKUIN : public QMainWindow {
     Q_OBJECT
 public:
-    SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders);
+    explicit SAKUIN(dictionary::TermDisplay& display);
 
     QString selectedText() const; // the selected label, empty with none selected
 
     // Selects the first item whose whole text equals `target` (Latin letters in either case) and
     // scrolls it into view; a target that names no item leaves the selection as it was.
     void jumpTo(QStringView target);
+
+signals:
+    void cancelled(); // ｷｬﾝｾﾙ, or a close request from the window system
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +40,6 @@ private:
     void updateSelectionLabel();
 
     dictionary::TermDisplay& m_display;
-    FindingWindows& m_finders;
 
     MenuRows* m_menuRows = nullptr;  // the jump menus, wrapped onto as many rows as they need
     QListWidget* List1 = nullptr;    // the index: one item per entry, in table order

@@ -5,15 +5,20 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class Dialogs;
 class SearchBox;
-class Vantrel;
+class ShownTerm;
 
 // ZENBU1: the search dialog. The user types a term and looks it up by its exact headword; a hit
 // puts it on show in the main window and the dialog stays open for the next search.
 class ZENBU1 : public QWidget {
     Q_OBJECT
 public:
-    explicit ZENBU1(Vantrel& main);
+    ZENBU1(ShownTerm& term, Dialogs& dialogs);
+
+signals:
+    void cancelled();      // キャンセル, or a close request from the window system
+    void indexRequested(); // 索引: hand over to the index window
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -22,7 +27,8 @@ private:
     void createControls();
     void search();
 
-    Vantrel& m_main;
+    ShownTerm& m_term;
+    Dialogs& m_dialogs;
 
     QGroupBox* Frame1 = nullptr;     // the frame "検索" round the prompt, the box and the hint
     QLabel* Label1 = nullptr;        // the prompt

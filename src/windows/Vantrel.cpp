@@ -1,16 +1,15 @@
 #include "Vantrel.h"
 
-#include "Controls.h"
+#include "ControlSetup.h"
 #include "Dialogs.h"
-#include "FindingWindows.h"
 #include "ScreenPlacement.h"
 #include "ShortcutGuard.h"
-#include "TextViews.h"
+#include "Utf16Text.h"
 #include "Twips.h"
 #include "WindowFonts.h"
-#include "output/BannerClipboard.h"
-#include "output/TermPrinter.h"
-#include "output/TextExport.h"
+#include "BannerClipboard.h"
+#include "TermPrinter.h"
+#include "TextExport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,7 +33,6 @@ Vantrel::Vantrel(Dialogs& dialogs)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
-    , m_finders(new FindingWindows(*this))
 {
     setObjectName(QStringLiteral("Vantrel"));
     setWindowTitle(QStringLiteral("Vantrel用語"));
@@ -59,7 +57,7 @@ void Vantrel::createFields()
     Word->setFont(WindowFonts::font(WindowFonts::kPGothic, 18));
     Word->setReadOnly(true);
     Word->setAcceptDrops(false);
-    Controls::setTextColour(Word, QColor(0, 0, 255));
+    ControlSetup::setTextColour(Word, QColor(0, 0, 255));
     QPalette white = Word->palette();
     white.setColor(QPalette::Base, Qt::white);
     Word->setPalette(white);
@@ -79,7 +77,7 @@ void Vantrel::createFields()
     yomi->setGeometry(twipsRect(2025, 585, 7440, 225));
     yomi->setFont(WindowFonts::font(WindowFonts::kPGothic, 11.25));
     yomi->setTextFormat(Qt::PlainText);
-    Controls::setTextColour(yomi, QColor(255, 0, 0));
+    ControlSetup::setTextColour(yomi, QColor(255, 0, 0));
     yomi->setAccessibleName(QStringLiteral("読み方"));
     yomi->setAccessibleDescription(QStringLiteral("表示中の用語の読み方です。"));
 
@@ -111,7 +109,7 @@ void Vantrel::createFields()
     Word->setContextMenuPolicy(Qt::NoContextMenu);
     Text1->setContextMenuPolicy(Qt::NoContextMenu);
     // While a finding window is at work the window is disabled; only its menus look it.
-    Controls::keepLookWhenDisabled(client);
+    ControlSetup::keepLookWhenDisabled(client);
 }
 
 void Vantrel::createMenus()
@@ -147,10 +145,10 @@ void Vantrel::createMenus()
 
     KENSK = menuBar()->addMenu(QStringLiteral("検索"));
     KENSK->setObjectName(QStringLiteral("KENSK"));
-    SAKIN = addItem(KENSK, "SAKIN", QStringLiteral("索引"), Qt::CTRL | Qt::Key_L, m_finders,
-                    &FindingWindows::openIndex);
-    ZENB = addItem(KENSK, "ZENB", QStringLiteral("語句検索"), Qt::CTRL | Qt::Key_A, m_finders,
-                   &FindingWindows::openSearch);
+    SAKIN = addItem(KENSK, "SAKIN", QStringLiteral("索引"), Qt::CTRL | Qt::Key_L, this,
+                    &Vantrel::indexRequested);
+    ZENB = addItem(KENSK, "ZENB", QStringLiteral("語句検索"), Qt::CTRL | Qt::Key_A, this,
+                   &Vantrel::searchRequested);
 
     // The window's shortcuts come before the fields' own Ctrl+C, Ctrl+A and the like.
     QList<QKeySequence> keys;
@@ -216,7 +214,7 @@ void Vantrel::setExplanationText(std::u16string_view text)
 
 void Vantrel::hideIndexWindow()
 {
-    m_finders->hideIndex();
+    emit indexHideRequested();
 }
 
 void Vantrel::enableMainWindow()
@@ -241,7 +239,7 @@ void Vantrel::setMainEnabled(bool enabled)
 
 void Vantrel::exitProgram()
 {
-    m_finders->closeAll();
+    emit exiting();
     hide();
     // exit() ends the event loop without asking any window whether it may close.
     QCoreApplication::exit(0);

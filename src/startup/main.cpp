@@ -1,9 +1,9 @@
-#include "ui/Application.h"
-#include "ui/CommandLine.h"
-#include "ui/PlatformStart.h"
-#include "ui/SystemDialogs.h"
-#include "ui/UserLanguage.h"
-#include "ui/Vantrel.h"
+#include "StartUp.h"
+#include "CommandLine.h"
+#include "PlatformStart.h"
+#include "SystemDialogs.h"
+#include "UserLanguage.h"
+#include "Vantrel.h"
 
 #include <QApplication>
 
@@ -44,6 +44,6 @@ int main(int argc, char* argv[])
     platformStart.finished();
 
     SystemDialogs dialogs;
-    const auto window = startVantrel(dialogs);
+    const StartedProgram program = startVantrel(dialogs);
     return QApplication::exec();
 }

@@ -5,23 +5,24 @@
 // The dictionary library (src/dictionary) holds the constant term table and the lookups and
 // knows this window only through TermDisplay. The display fields Word, yomi and Text1 are the one
 // record of the term on show: the finding windows write them through showEntry or clear them, and
-// the output commands (src/output) read them back. FindingWindows owns the index window SAKUIN
-// and the search dialog ZENBU1 and the rule that keeps them in order: the main window is disabled
-// while one of them is at work. Every modal dialog goes through the Dialogs seam, so tests can
-// answer it.
+// the output commands (src/output) read them back. This window knows neither finding window: its
+// index and search items only report that the user asked (indexRequested, searchRequested), and
+// FindingWindows, put together with it at start-up, owns the index window SAKUIN and the search
+// dialog ZENBU1 and drives this window through the narrow FindingHost interface: the main window
+// is disabled while one of them is at work. Every modal dialog goes through the Dialogs seam, so
+// tests can answer it.
 
-#include "dictionary/TermDisplay.h"
+#include "FindingHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 class Dialogs;
-class FindingWindows;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class Vantrel : public QMainWindow, public dictionary::TermDisplay {
+class Vantrel : public QMainWindow, public FindingHost {
     Q_OBJECT
 public:
     explicit Vantrel(Dialogs& dialogs);
@@ -30,17 +31,15 @@ public:
     // The term on show, read from the display fields.
     QString headwordText() const;    // text of Word
     QString readingText() const;     // caption of yomi
-    QString explanationText() const; // text of Text1
+    QString explanationText() const override; // text of Text1
     QString bannerText() const;      // text of Text2, CR LF pairs included
 
     // Empties Text1, Word and yomi, in that order (the search box does this at every key).
-    void clearTerm();
+    void clearTerm() override;
 
-    // Enables or disables the whole window. The focus the window had is given back on enabling.
-    void setMainEnabled(bool enabled);
-
-    FindingWindows& findingWindows() { return *m_finders; }
-    Dialogs& dialogs() { return m_dialogs; }
+    // FindingHost
+    QWidget& hostWindow() override { return *this; }
+    void setMainEnabled(bool enabled) override;
 
     // TermDisplay
     void setHeadwordText(std::u16string_view text) override;
@@ -51,6 +50,12 @@ public:
 
     // Ends the program at once: every window goes, nothing is asked or saved.
     void exitProgram();
+
+signals:
+    void indexRequested();     // the index item SAKIN (Ctrl+L)
+    void searchRequested();    // the phrase-search item ZENB (Ctrl+A)
+    void indexHideRequested(); // a lookup hit: the index window is to be hidden, not destroyed
+    void exiting();            // the program ends now: every other window is to go with it
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,7 +69,6 @@ private:
     void copyBanner();
 
     Dialogs& m_dialogs;
-    FindingWindows* m_finders;
     QPointer<QWidget> m_focusBeforeDisable;
 
     QLineEdit* Word = nullptr;       // the headword on show, read-only

@@ -4,12 +4,13 @@
 #include <QObject>
 #include <QPointer>
 
+class Dialogs;
+class FindingHost;
 class SAKUIN;
-class Vantrel;
 class ZENBU1;
 
-// Opens, hides and closes the two finding windows, and is the one place that sets the main
-// window's enabled state for them: whoever shows a finding window disables the main window, a
+// Opens, hides and closes the two finding windows, connects what the user does in them, and is
+// the one place that sets the main window's enabled state for them: whoever shows a finding window disables the main window, a
 // hit or a cancel enables it again, and a finding window closed any other way acts as its cancel,
 // so the main window is never left disabled while no finding window is open. The main window
 // stays disabled for as long as the index window is shown.
@@ -21,7 +22,8 @@ class ZENBU1;
 class FindingWindows : public QObject {
     Q_OBJECT
 public:
-    explicit FindingWindows(Vantrel& main);
+    // Lives as long as the main window, as a child object of it.
+    FindingWindows(FindingHost& main, Dialogs& dialogs);
     ~FindingWindows() override;
 
     SAKUIN* indexWindow() const;  // nullptr while it does not exist
@@ -44,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SAKUIN* ensureIndex();
     void showInFront(QWidget* window);
     static void bringToFront(QWidget* window);
     void retire(QWidget* window);
@@ -51,7 +54,9 @@ private:
     void followMinimised(QWidget* changed);
     QList<QWidget*> shownWindows() const;
 
-    Vantrel& m_main;
+    FindingHost& m_host;
+    QWidget& m_main; // the host's window
+    Dialogs& m_dialogs;
     QPointer<SAKUIN> m_index;
     QPointer<ZENBU1> m_search;
     // Windows destroyed from inside their own button handlers are deleted later; any still

@@ -1,5 +1,6 @@
-#include "Application.h"
+#include "StartUp.h"
 
+#include "FindingWindows.h"
 #include "JapaneseFontCheck.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
@@ -11,7 +12,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
+StartedProgram startVantrel(Dialogs& dialogs)
 {
     WindowFonts::installFontSubstitutions();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
@@ -31,8 +32,18 @@ std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 
-    auto window = std::make_unique<Vantrel>(dialogs);
+    StartedProgram program;
+    program.main = std::make_unique<Vantrel>(dialogs);
+    Vantrel* window = program.main.get();
+    // The main window only reports what the user asked; FindingWindows answers it.
+    auto* finders = new FindingWindows(*window, dialogs);
+    QObject::connect(window, &Vantrel::indexRequested, finders, &FindingWindows::openIndex);
+    QObject::connect(window, &Vantrel::searchRequested, finders, &FindingWindows::openSearch);
+    QObject::connect(window, &Vantrel::indexHideRequested, finders, &FindingWindows::hideIndex);
+    QObject::connect(window, &Vantrel::exiting, finders, &FindingWindows::closeAll);
+    program.finders = finders;
+
     window->show();
-    JapaneseFontCheck::warnIfMissing(dialogs, window.get(), UserLanguage::isJapanese());
-    return window;
+    JapaneseFontCheck::warnIfMissing(dialogs, window, UserLanguage::isJapanese());
+    return program;
 }

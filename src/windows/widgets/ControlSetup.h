@@ -9,7 +9,7 @@ class QString;
 class QWidget;
 
 // Small helpers for building the windows' controls the same way everywhere.
-namespace Controls {
+namespace ControlSetup {
 
 // A push button at a fixed place that is never a default button, so Enter elsewhere in the
 // window presses nothing; Enter on the button itself presses it, as Space does.
@@ -23,4 +23,4 @@ void setTextColour(QWidget* widget, QColor colour);
 // waits on another keeps its text readable.
 void keepLookWhenDisabled(QWidget* widget);
 
-} // namespace Controls
+} // namespace ControlSetup

@@ -1,16 +1,15 @@
 #include "SAKUIN.h"
 
-#include "Controls.h"
-#include "FindingWindows.h"
+#include "ControlSetup.h"
 #include "JumpTable.h"
 #include "MenuRows.h"
 #include "ScreenPlacement.h"
-#include "TextViews.h"
+#include "Utf16Text.h"
 #include "Twips.h"
 #include "WindowFonts.h"
-#include "dictionary/TermDisplay.h"
-#include "dictionary/TermLookup.h"
-#include "dictionary/TermTable.h"
+#include "TermDisplay.h"
+#include "TermLookup.h"
+#include "TermTable.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,16 +26,15 @@ const QPoint kClientPlace(twips(5940), twips(2610)); // its top-left corner on t
 // Neither button is a default or cancel button: Enter and Esc in the list press nothing.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
-    return Controls::plainButton(caption, name, place,
+    return ControlSetup::plainButton(caption, name, place,
                                  WindowFonts::font(WindowFonts::kSystem, 13.5), parent);
 }
 
 } // namespace
 
-SAKUIN::SAKUIN(dictionary::TermDisplay& display, FindingWindows& finders)
+SAKUIN::SAKUIN(dictionary::TermDisplay& display)
     : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_display(display)
-    , m_finders(finders)
 {
     setObjectName(QStringLiteral("SAKUIN"));
     setWindowTitle(QStringLiteral("索引"));
@@ -80,7 +78,7 @@ void SAKUIN::createControls()
     Label2->setGeometry(twipsRect(45, 45, 3210, 195));
     Label2->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
     Label2->setTextFormat(Qt::PlainText);
-    Controls::setTextColour(Label2, QColor(255, 0, 0));
+    ControlSetup::setTextColour(Label2, QColor(255, 0, 0));
     Label2->setAccessibleName(QStringLiteral("選択中の項目"));
     Label2->setAccessibleDescription(QStringLiteral("一覧で選択している項目です。"));
 
@@ -89,7 +87,7 @@ void SAKUIN::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(3330, 45, 1635, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
-    Controls::setTextColour(Label1, QColor(0, 0, 255));
+    ControlSetup::setTextColour(Label1, QColor(0, 0, 255));
     Label1->setAccessibleName(Label1->text());
     Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
@@ -108,7 +106,7 @@ void SAKUIN::createControls()
     // first focus without selecting anything.
     connect(List1, &QListWidget::itemSelectionChanged, this, &SAKUIN::updateSelectionLabel);
     connect(Command1, &QPushButton::clicked, this, &SAKUIN::confirm);
-    connect(Command2, &QPushButton::clicked, &m_finders, &FindingWindows::cancelIndex);
+    connect(Command2, &QPushButton::clicked, this, &SAKUIN::cancelled);
 }
 
 void SAKUIN::createJumpMenus()
@@ -198,5 +196,5 @@ void SAKUIN::closeEvent(QCloseEvent* event)
     // The window has no close box; a close request from the window system (Alt+F4) acts as
     // ｷｬﾝｾﾙ, so the main window is never left disabled.
     event->ignore();
-    m_finders.cancelIndex();
+    emit cancelled();
 }

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "ControlSetup.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-namespace Controls {
+namespace ControlSetup {
 
 QPushButton* plainButton(const QString& caption, const char* name, QRect place, const QFont& font,
                          QWidget* parent)
@@ -63,4 +63,4 @@ void keepLookWhenDisabled(QWidget* widget)
     widget->setPalette(palette);
 }
 
-} // namespace Controls
+} // namespace ControlSetup

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if QT_CONFIG(xcb)
+#if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
 #include <xcb/xcb.h>
 #endif
 
@@ -15,7 +15,7 @@ namespace WindowHints {
 
 void askForDialogFrame(QWidget* window)
 {
-#if QT_CONFIG(xcb)
+#if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
     // Other platforms may offer the X11 interface too (offscreen does) without a connection.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;

@@ -1,15 +1,14 @@
 #include "ZENBU1.h"
 
-#include "Controls.h"
+#include "ControlSetup.h"
 #include "Dialogs.h"
-#include "FindingWindows.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
-#include "TextViews.h"
+#include "Utf16Text.h"
 #include "Twips.h"
-#include "Vantrel.h"
+#include "ShownTerm.h"
 #include "WindowFonts.h"
-#include "dictionary/TermLookup.h"
+#include "TermLookup.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -24,7 +23,7 @@ const QPoint kClientPlace(twips(3900), twips(4515));
 // No button is a default or cancel button: a search runs only when 検索 is pressed.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
-    return Controls::plainButton(caption, name, place,
+    return ControlSetup::plainButton(caption, name, place,
                                  WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
 }
 
@@ -41,9 +40,10 @@ QString queryForMessage(const QString& query)
 
 } // namespace
 
-ZENBU1::ZENBU1(Vantrel& main)
+ZENBU1::ZENBU1(ShownTerm& term, Dialogs& dialogs)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_main(main)
+    , m_term(term)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ZENBU1"));
     setWindowTitle(QStringLiteral("語句検索"));
@@ -99,11 +99,10 @@ void ZENBU1::createControls()
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
-    connect(Text1, &SearchBox::typing, &m_main, &Vantrel::clearTerm);
+    connect(Text1, &SearchBox::typing, this, [this] { m_term.clearTerm(); });
     connect(Command1, &QPushButton::clicked, this, &ZENBU1::search);
-    FindingWindows& finders = m_main.findingWindows();
-    connect(Command2, &QPushButton::clicked, &finders, &FindingWindows::cancelSearch);
-    connect(Command3, &QPushButton::clicked, &finders, &FindingWindows::searchToIndex);
+    connect(Command2, &QPushButton::clicked, this, &ZENBU1::cancelled);
+    connect(Command3, &QPushButton::clicked, this, &ZENBU1::indexRequested);
 }
 
 void ZENBU1::search()
@@ -111,10 +110,10 @@ void ZENBU1::search()
     const QString text = Text1->text();
     const std::u16string_view headword = toView(text);
     if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
-        dictionary::showEntry(m_main, *entry, headword);
+        dictionary::showEntry(m_term, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
-    if (m_main.explanationText().isEmpty()) {
-        m_main.dialogs().showMessage(this, QStringLiteral("Vantrel用語"),
+    if (m_term.explanationText().isEmpty()) {
+        m_dialogs.showMessage(this, QStringLiteral("Vantrel用語"),
                                      queryForMessage(text) +
                                          QStringLiteral("は見つかりませんでした。"));
     }
@@ -124,5 +123,5 @@ void ZENBU1::closeEvent(QCloseEvent* event)
 {
     // No close box; a close request from the window system (Alt+F4) acts as キャンセル.
     event->ignore();
-    m_main.findingWindows().cancelSearch();
+    emit cancelled();
 }

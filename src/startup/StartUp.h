@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+class Dialogs;
+class FindingWindows;
+class Vantrel;
+
+// The started program: the main window, and the controller of the finding windows, which lives
+// as a child object of the main window and goes with it.
+struct StartedProgram {
+    std::unique_ptr<Vantrel> main;
+    FindingWindows* finders = nullptr;
+};
+
+// The program's start-up: prepares fonts and the icon, puts the main window and the finding
+// windows' controller together, then opens the main window alone at its place, and says so once
+// when no installed font covers Japanese. main() calls it, and so do the start-up benchmark and
+// the tests.
+StartedProgram startVantrel(Dialogs& dialogs);
