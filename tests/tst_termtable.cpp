@@ -6,6 +6,7 @@
 #include "TextExport.h"
 #include "Utf16Text.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTest>
@@ -56,6 +57,9 @@ private slots:
     void explanations();
     void explanationsUseOneSpelling_data();
     void explanationsUseOneSpelling();
+    void kanaEntriesPointToTheLatinEntry_data();
+    void kanaEntriesPointToTheLatinEntry();
+    void crossReferencesUseOneFormAndNameAnEntry();
     void everyTextSurvivesCodePage932();
     void simmIs874Bytes();
     void matching_data();
@@ -288,6 +292,23 @@ void TermTableTest::explanationsUseOneSpelling_data()
         {u"アップルの", u"Appleの"},
         {u"コダック", u"Kodak"},
         {u"スティーブ・ジョブズ", u"Steve Jobs"},
+        {u"ジャストシステムのATOKやVJE", u"バックスのVJE"},
+        {u"132MB/s", u"133MB/s"},
+        {u"Windows 95は386以上", u"386DX以上"},
+        {u"1960年に最初の版が", u"COBOL-60"},
+        {u"バッテリー", u"バッテリ"},
+        {u"プログラマー", u"プログラマ"},
+        {u"プレーヤー", u"プレーヤ"},
+        {u"Lisp", u"LISP"},
+        {u"WWWページ", u"Webページ"},
+        {u"WWWのページ", u"Webページ"},
+        {u"PC-98シリーズ", u"PC-9800シリーズ"},
+        {u"PC-9801シリーズ", u"PC-9800シリーズ"},
+        {u"65536", u"65,536"},
+        {u"4096色", u"4,096色"},
+        {u", ", u"、"},
+        {u"英字の項", u"の項を参照。"},
+        {u"の項で扱う", u"の項を参照。"},
     };
     addTextPairRows(rows);
 }
@@ -305,6 +326,68 @@ void TermTableTest::explanationsUseOneSpelling()
         preferredSeen |= text.contains(preferred);
     }
     QVERIFY(preferredSeen);
+}
+
+void TermTableTest::kanaEntriesPointToTheLatinEntry_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("target");
+    const char16_t* pairs[][2] = {
+        {u"アスキー", u"ASCII"},
+        {u"アプティバ", u"APTIVA"},
+        {u"ウィンドウズ", u"WINDOWS"},
+        {u"エグゼ", u"EXE"},
+        {u"エニアック", u"ENIAC"},
+        {u"エムペグ", u"MPEG"},
+        {u"コボル", u"COBOL"},
+        {u"ジェーペグ", u"JPEG"},
+        {u"シスク", u"CISC"},
+        {u"ドスブイ", u"DOS/V"},
+        {u"バグ", u"BUG"},
+        {u"ハブ", u"HUB"},
+        {u"ペンティアム", u"PENTIUM"},
+        {u"マッキントッシュ", u"MACINTOSH"},
+        {u"リスク", u"RISC"},
+    };
+    addTextPairRows(pairs);
+}
+
+// A kana entry whose term has a fuller Latin-letter entry names the term in its own words and
+// sends the reader on to that entry.
+void TermTableTest::kanaEntriesPointToTheLatinEntry()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, target);
+    const TermEntry* entry = dictionary::findByLabel(toView(label));
+    const TermEntry* fuller = dictionary::findByLabel(toView(target));
+    QVERIFY(entry && fuller);
+    const QString text = toQString(entry->explanation);
+    QVERIFY2(
+        text.contains(QStringLiteral("詳しくは「") + target + QStringLiteral("」の項を参照。")),
+        qPrintable(text));
+    // The first sentence says what the term is, not only how it is read.
+    QVERIFY2(!text.section(u'。', 0, 0).contains(u"読"), qPrintable(text));
+}
+
+// Every pointer to another entry has one wording and names a label the index lists.
+void TermTableTest::crossReferencesUseOneFormAndNameAnEntry()
+{
+    static const QRegularExpression anyReference(QStringLiteral("の項(?!目)"));
+    static const QRegularExpression reference(QStringLiteral("詳しくは「([^」]+)」の項を参照。"));
+    qsizetype references = 0;
+    for (const TermEntry& e : dictionary::termTable()) {
+        const QString text = toQString(e.explanation);
+        const QString headword = toQString(e.headword);
+        qsizetype wellFormed = 0;
+        for (const QRegularExpressionMatch& m : reference.globalMatch(text)) {
+            const TermEntry* target = dictionary::findByLabel(toView(m.captured(1)));
+            QVERIFY2(target && target != &e, qPrintable(headword + ": " + m.captured(1)));
+            ++wellFormed;
+        }
+        QVERIFY2(text.count(anyReference) == wellFormed, qPrintable(headword));
+        references += wellFormed;
+    }
+    QVERIFY(references > 0);
 }
 
 void TermTableTest::everyTextSurvivesCodePage932()
