@@ -23,9 +23,9 @@ step "Building in $build (Release)..."
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCHMARKS=ON -DBUILD_TESTING=OFF >>"$log" 2>&1 || fail "configuring failed"
 cmake --build $build -j "$(nproc)" --target benchmarks >>"$log" 2>&1 || fail "building failed"
 
-rows=$(mktemp)
-xvfb_pid=""
-trap 'rm -f "$rows" "$rows.display"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
+. tests/harness.sh
+harness_init bench
+rows=$HARNESS_SCRATCH/rows
 
 # row FIGURE VALUE UNIT FORMAT BASELINE MAX: a figure against a ratio target when BASELINE is
 # given, otherwise against an absolute one (VALUE < MAX).
@@ -65,22 +65,11 @@ processes() { # PLATFORM NAME: start-up and index window on one platform
 
 processes offscreen offscreen
 
-# Under a real X server too, when Xvfb is there: it picks a free display itself (-displayfd).
+# Under a real X server too, when Xvfb is there.
 if command -v Xvfb >/dev/null 2>&1; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$rows.display" >>"$log" 2>&1 &
-    xvfb_pid=$!
-    tries=0
-    until [ -s "$rows.display" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 100 ] || fail "Xvfb did not start"
-        sleep 0.1
-    done
-    DISPLAY=:$(cat "$rows.display")
-    export DISPLAY
+    harness_start_xvfb 1280x1024 >>"$log" || fail "Xvfb did not start"
     processes xcb "Xvfb"
-    kill "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    harness_stop "$HARNESS_XVFB_PID"
 else
     step "No Xvfb: the figures under an X server are left out."
 fi

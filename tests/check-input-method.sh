@@ -28,8 +28,8 @@ fi
 # The user must be able to read what is made for it, whatever the caller's umask.
 umask 022
 
+. "$(dirname "$0")/harness.sh"
 scratch=
-xvfb_pid=
 program_pid=
 
 say() { printf '%s\n' "$*"; }
@@ -61,12 +61,6 @@ stop_everything() {
         [ "$gone" = yes ] && break
         sleep 0.1
     done
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    [ -n "$scratch" ] && rm -rf "$scratch"
-    scratch=
 }
 
 show_logs() {
@@ -93,14 +87,15 @@ fail() {
 }
 
 skip() {
-    if [ "${CI:-}" = true ]; then
-        fail "CI must run this test: $*"
-    fi
-    say "SKIP: $*"
-    exit 77
+    harness_is_ci && fail "CI must run this test: $*"
+    harness_skip "$*"
 }
 
-trap 'stop_everything' EXIT
+# The scratch folder: the program's copy (the build tree may not be readable by the user), the
+# user's home with the input method's configuration, the bus socket and the saved files.
+harness_init im
+scratch=$HARNESS_SCRATCH
+HARNESS_EXIT_HOOK=stop_everything
 trap 'fail "time limit reached"' TERM
 trap 'fail "interrupted"' INT
 
@@ -108,12 +103,7 @@ trap 'fail "interrupted"' INT
 wait_for() {
     local what=$1 seconds=$2
     shift 2
-    local tries=$((seconds * 10))
-    while ! "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "timed out after $seconds s waiting for $what"
-        sleep 0.1
-    done
+    harness_wait $((seconds * 10)) "$@" || fail "timed out after $seconds s waiting for $what"
 }
 
 for tool in Xvfb dbus-daemon fcitx5 fcitx5-remote xdotool iconv setpriv; do
@@ -132,9 +122,6 @@ else
     as_user=()
 fi
 
-# The scratch folder: the program's copy (the build tree may not be readable by the user), the
-# user's home with the input method's configuration, the bus socket and the saved files.
-scratch=$(mktemp -d /tmp/vantrel-im.XXXXXX) || fail "no scratch folder"
 marker="VANTREL_IM_TEST=$scratch"
 chmod 755 "$scratch"
 mkdir -p "$scratch/bin" "$scratch/home/.config/fcitx5" "$scratch/run" "$scratch/out"
@@ -178,12 +165,7 @@ chmod 644 "$scratch/bus.conf"
 chown -R "$user" "$scratch/home" "$scratch/run" "$scratch/out"
 chmod 700 "$scratch/run"
 
-# The X server takes the first free display itself and names it when it is ready.
-( exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
-      </dev/null >/dev/null 2>&1 ) &
-xvfb_pid=$!
-wait_for "the X server" 20 test -s "$scratch/display"
-export DISPLAY=":$(cat "$scratch/display")"
+harness_start_xvfb 1024x768 || fail "no X server"
 export LC_ALL=C.UTF-8
 
 # Runs a command as the user, with nothing of the caller's environment but the test's own.

@@ -4,10 +4,13 @@
 # developer tools stay out, that the manual pages, the copyright file and the changelog are there,
 # and that the dependencies name the Qt libraries, the Wayland plugin and the Japanese font.
 # lintian, when installed, must find neither an error nor a warning.
-# Usage: check-package.sh BUILD-DIR APP-ID
+# The package's dependencies and recommendations must agree with tools/packages/run.txt, the list
+# that `make run` installs.
+# Usage: check-package.sh BUILD-DIR APP-ID RUN-LIST
 set -eu
 build=$1
 id=$2
+run_list=$3
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -15,7 +18,7 @@ fail() {
 }
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps readelf; do
     command -v "$tool" >/dev/null || {
-        echo "FAIL: $tool is not installed (cmake, dpkg, dpkg-dev and binutils; run make deps)" >&2
+        echo "FAIL: $tool is not installed (cmake, dpkg, dpkg-dev and binutils; run make test)" >&2
         exit 1
     }
 done
@@ -96,11 +99,16 @@ field() {
 [ "$(field Package)" = vantrel ] || fail "the package is named $(field Package), not vantrel"
 [ "$(field Version)" = 1.0 ] || fail "the package version is $(field Version), not 1.0"
 depends=$(field Depends)
-for needed in fonts-ipafont-gothic qt6-wayland libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
-    case ", $depends," in
-        *", $needed"[\ ,]*) ;;
-        *) fail "Depends lacks $needed: $depends" ;;
-    esac
+# Package names alone, one a line, sorted: "a (>= 1), b | c" gives a, b and c.
+names() { tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$' | sort -u; }
+listed() { grep -v '^#' "$run_list" | awk -v want="$1" '($2 == "recommends") == (want == "recommends") { print $1 }' | sort -u; }
+for kind in Depends Recommends; do
+    if [ $kind = Depends ]; then want=depends; else want=recommends; fi
+    in_package=$(field $kind | names)
+    in_list=$(listed $want)
+    [ "$in_package" = "$in_list" ] || fail "$kind and $(basename "$run_list") differ:
+package: $(echo $in_package)
+list:    $(echo $in_list)"
 done
 
 # Debian's package checker: any error or warning fails (its informational tags do not).
@@ -110,8 +118,8 @@ if command -v lintian >/dev/null; then
     report=$(lintian $as_root --fail-on error,warning "$deb" 2>&1) ||
         fail "lintian reports on $(basename "$deb"):
 $report"
-elif [ -n "${CI:-}" ]; then
-    fail "lintian is not installed (Debian package lintian; run make deps)"
+elif [ "${CI:-}" = true ]; then
+    fail "lintian is not installed (Debian package lintian; run make test)"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -9,19 +9,10 @@ set -u
 
 APP=$1
 SHOTS=${2:-}
-TOOLS="Xvfb openbox xdotool wmctrl xprop xwininfo"
-for tool in $TOOLS; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        if [ "${CI:-}" = true ]; then
-            echo "FAIL: CI must run this test, but $tool is missing"
-            exit 1
-        fi
-        echo "SKIP: needs $TOOLS"
-        exit 77
-    fi
-done
-
-WORK=$(mktemp -d /tmp/vantrel-desktop.XXXXXX)
+. "$(dirname "$0")/harness.sh"
+harness_require Xvfb openbox xdotool wmctrl xprop xwininfo
+harness_init desktop
+WORK=$HARNESS_SCRATCH
 # Nothing of the user's session is used or written: no settings, no session bus.
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
 export XDG_RUNTIME_DIR="$WORK/run" DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -30,31 +21,18 @@ export QT_QPA_PLATFORM=xcb QT_AUTO_SCREEN_SCALE_FACTOR=0
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-XVFB_PID= WM_PID= APP_PID=
+APP_PID=
 FAILURES=0
 CASE=
 
 stop_app() {
-    if [ -n "$APP_PID" ]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-        APP_PID=
-    fi
+    harness_stop "$APP_PID"
+    APP_PID=
 }
 stop_desktop() {
     stop_app
-    for pid in $WM_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    WM_PID= XVFB_PID=
+    harness_stop "$HARNESS_WM_PID" "$HARNESS_XVFB_PID"
 }
-cleanup() {
-    stop_desktop
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 2' INT TERM HUP
 
 fail() {
     echo "FAIL [$CASE]: $*"
@@ -62,40 +40,18 @@ fail() {
 }
 
 # Waits up to $1 tenths of a second for the command in the other arguments to succeed.
-wait_for() {
-    tenths=$1
-    shift
-    while ! "$@" >/dev/null 2>&1; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+wait_for() { harness_wait "$@"; }
 
-# Starts Xvfb with one screen of the given size on a display number that it finds free itself,
-# then openbox on it.
+# Xvfb with one screen of the given size on a free display, then openbox on it. Without a
+# desktop no case can run: the test ends at once.
 start_desktop() {
-    rm -f "$WORK/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_for 100 test -s "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    wait_for 100 wmctrl -m || fail "openbox did not start"
+    harness_start_xvfb "$1" || harness_fatal "[$CASE] no X server"
+    harness_start_openbox || harness_fatal "[$CASE] no window manager"
     SCREEN_W=${1%x*}
     SCREEN_H=${1#*x}
 }
 
-# The id (decimal) of the shown top-level window with exactly this title, or nothing.
-window_id() {
-    wmctrl -l | while read -r id _desk _host title; do
-        if [ "$title" = "$1" ]; then
-            printf '%d\n' "$id"
-            break
-        fi
-    done
-}
+window_id() { harness_window_id "$1"; }
 shown() { [ -n "$(window_id "$1")" ]; }
 gone() { [ -z "$(window_id "$1")" ]; }
 active_id() {
@@ -105,7 +61,10 @@ is_active() {
     id=$(window_id "$1")
     [ -n "$id" ] && [ "$(active_id)" = "$id" ]
 }
-minimised() { xprop -id "$(window_id "$1")" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+minimised() {
+    id=$(window_id "$1")
+    [ -n "$id" ] && xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
+}
 not_minimised() { shown "$1" && ! minimised "$1"; }
 
 MAIN="Vantrel用語"
@@ -115,17 +74,20 @@ SEARCH="語句検索"
 start_app() {
     env "$@" "$APP" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
+    harness_track "$APP_PID"
     wait_for 100 is_active "$MAIN" || fail "the main window did not come up active"
 }
 
 # Keys as XTEST events, to the window that has the focus.
-keys() { xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.3; }
+keys() { harness_keys "$@"; }
 
-# Frame of a window as left top right bottom, from the client's place and the frame extents.
+# Frame of a window as left top right bottom, from the client's place and the frame extents;
+# nothing, and failure, when no such window is shown (xwininfo is never asked without an id, as
+# it would then wait for a click).
 frame_of() {
     id=$(window_id "$1")
-    [ -n "$id" ] || id=0 # xwininfo without an id would wait for a click
-    info=$(xwininfo -id "$id")
+    [ -n "$id" ] || return 1
+    info=$(xwininfo -id "$id") || return 1
     x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
     y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
     w=$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
@@ -138,7 +100,8 @@ check_on_screen() {
         fail "$1 is not shown"
         return
     fi
-    set -- $(frame_of "$1") "$1"
+    frame=$(frame_of "$1") || { fail "$1 went away while it was measured"; return; }
+    set -- $frame "$1"
     if [ "$1" -lt 0 ] || [ "$2" -lt 0 ] || [ "$3" -gt "$SCREEN_W" ] || [ "$4" -gt "$SCREEN_H" ]; then
         fail "$5 is partly off the ${SCREEN_W}x${SCREEN_H} screen: frame $1,$2 to $3,$4"
     fi

@@ -1,71 +1,13 @@
 // On a real X server, the banner that Ctrl+C copies is readable by other programs while the
-// program runs. The test starts its own Xvfb, so it needs no desktop.
+// program runs. ctest runs it through tests/with-xvfb.sh, which gives it a private Xvfb.
 
 #include "ProgramFixture.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-// A private X server for the length of the test run.
-class XServer {
-public:
-    bool start()
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return false;
-        for (int n = 90; n < 140; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            const QByteArray display = ":" + QByteArray::number(n);
-            m_pid = fork();
-            if (m_pid < 0)
-                return false;
-            if (m_pid == 0) {
-                // The server goes with this process, however it ends, and keeps none of its
-                // output channels open (ctest waits until every holder of them is gone).
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int null = open("/dev/null", O_RDWR);
-                dup2(null, 0);
-                dup2(null, 1);
-                dup2(null, 2);
-                execlp("Xvfb", "Xvfb", display.constData(), "-screen", "0", "800x600x24",
-                       "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-                 ++i)
-                usleep(50000);
-            qputenv("DISPLAY", display);
-            return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-        }
-        return false;
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-bool g_haveServer = false;
-
-} // namespace
 
 class X11ClipboardTest : public QObject {
     Q_OBJECT
@@ -75,7 +17,8 @@ private slots:
 
 void X11ClipboardTest::otherProgramsReadTheBanner()
 {
-    if (!g_haveServer || QStandardPaths::findExecutable("xclip").isEmpty()) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QStandardPaths::findExecutable("xclip").isEmpty()) {
         if (qEnvironmentVariableIsSet("CI"))
             QFAIL("CI must run this test: Xvfb or xclip is missing");
         QSKIP("needs Xvfb and xclip");
@@ -101,15 +44,6 @@ void X11ClipboardTest::otherProgramsReadTheBanner()
     QVERIFY2(offered.contains("UTF8_STRING") && !offered.contains("text/html"), offered);
 }
 
-int main(int argc, char* argv[])
-{
-    XServer server;
-    g_haveServer = server.start();
-    if (g_haveServer)
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    X11ClipboardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(X11ClipboardTest)
 
 #include "tst_x11clipboard.moc"

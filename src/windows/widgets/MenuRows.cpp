@@ -4,25 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-// Each QMenuBar would answer Alt on its own and keep the arrows within its own row; the rows
-// leave the keyboard to MenuRows instead.
-class RowStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
-
-} // namespace
 
 MenuRows::MenuRows(int width, QWidget* parent)
     : QWidget(parent)
@@ -67,11 +49,10 @@ void MenuRows::setTitles(const QList<QAction*>& titles)
         newRow()->addActions(rowTitles);
     }
 
-    // Created after the rows, so it outlives them when the children are deleted in order.
-    auto* style = new RowStyle;
-    style->setParent(this);
-    for (QMenuBar* row : std::as_const(m_rows))
-        row->setStyle(style);
+    // Each QMenuBar answers Alt on its own through a filter on the window. Filters run newest
+    // first: installed again after the rows, this one sees Alt first and keeps it from them.
+    parent()->removeEventFilter(this);
+    parent()->installEventFilter(this);
     // A command chosen from a menu ends the keyboard use of the bar.
     for (QAction* title : titles) {
         if (QMenu* menu = title->menu())

@@ -1,0 +1,133 @@
+# The one harness of the shell tests and tools that run the program against real components.
+# Sourced (". tests/harness.sh") by POSIX sh and bash scripts alike. It gives them:
+#
+#   harness_is_ci               true when CI=true (and only then): CI runs every test, skips none
+#   harness_skip MESSAGE        exit 77 (skipped); under CI a failure instead
+#   harness_fatal MESSAGE       say FAIL and exit 1; the exit trap stops everything
+#   harness_require TOOL...     skip (or fail under CI) unless every tool is installed
+#   harness_wait TENTHS CMD...  run CMD until it succeeds, for at most TENTHS tenths of a second
+#   harness_track PID...        stop these processes when the script ends
+#   harness_stop PID...         stop these processes now (TERM, then KILL), and reap them
+#   harness_start_xvfb WxH      Xvfb on a display it picks itself (-displayfd); exports DISPLAY
+#   harness_start_openbox       openbox on that display, waited for through wmctrl
+#   harness_window_id TITLE     the decimal id of the shown top-level window with that title
+#   harness_keys KEY...         XTEST key presses through xdotool, to the focused window
+#
+# harness_init NAME makes the scratch folder $HARNESS_SCRATCH (removed at exit) and sets the exit
+# trap; a script that must do more at exit sets HARNESS_EXIT_HOOK to the name of a function,
+# which runs first. Every wait is bounded, and nothing that can wait for a person (xwininfo
+# without a window, say) is ever called.
+
+HARNESS_SCRATCH=
+HARNESS_PIDS=
+HARNESS_EXIT_HOOK=
+HARNESS_XVFB_PID=
+HARNESS_WM_PID=
+
+harness_say() { printf '%s\n' "$*"; }
+
+harness_is_ci() { [ "${CI:-}" = true ]; }
+
+harness_fatal() {
+    harness_say "FAIL: $*"
+    exit 1
+}
+
+harness_skip() {
+    harness_is_ci && harness_fatal "CI must run this test: $*"
+    harness_say "SKIP: $*"
+    exit 77
+}
+
+harness_require() {
+    for _harness_tool in "$@"; do
+        command -v "$_harness_tool" >/dev/null 2>&1 || harness_skip "$_harness_tool is not installed"
+    done
+}
+
+harness_wait() {
+    _harness_tenths=$1
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        _harness_tenths=$((_harness_tenths - 1))
+        [ "$_harness_tenths" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+harness_track() { HARNESS_PIDS="$* $HARNESS_PIDS"; }
+
+harness_stop() {
+    for _harness_pid in "$@"; do
+        [ -n "$_harness_pid" ] || continue
+        kill "$_harness_pid" 2>/dev/null
+        harness_wait 50 _harness_gone "$_harness_pid" || kill -KILL "$_harness_pid" 2>/dev/null
+        wait "$_harness_pid" 2>/dev/null
+        _harness_left=
+        for _harness_other in $HARNESS_PIDS; do
+            [ "$_harness_other" = "$_harness_pid" ] || _harness_left="$_harness_left $_harness_other"
+        done
+        HARNESS_PIDS=$_harness_left
+    done
+    return 0
+}
+_harness_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+harness_cleanup() {
+    [ -z "$HARNESS_EXIT_HOOK" ] || "$HARNESS_EXIT_HOOK"
+    # shellcheck disable=SC2086
+    harness_stop $HARNESS_PIDS
+    HARNESS_XVFB_PID= HARNESS_WM_PID=
+    [ -z "$HARNESS_SCRATCH" ] || rm -rf "$HARNESS_SCRATCH"
+    HARNESS_SCRATCH=
+}
+
+harness_init() {
+    HARNESS_SCRATCH=$(mktemp -d "/tmp/vantrel-$1.XXXXXX") || harness_fatal "no scratch folder"
+    trap harness_cleanup EXIT
+    trap 'harness_fatal "interrupted or out of time"' INT TERM HUP
+}
+
+# The X server takes the first free display itself and names it on fd 3 once it accepts clients,
+# so it cannot collide with another server, whatever lock files that one left.
+harness_start_xvfb() {
+    rm -f "$HARNESS_SCRATCH/display"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$HARNESS_SCRATCH/display" \
+        </dev/null >"$HARNESS_SCRATCH/xvfb.log" 2>&1 &
+    HARNESS_XVFB_PID=$!
+    harness_track "$HARNESS_XVFB_PID"
+    if ! harness_wait 100 _harness_xvfb_settled || [ ! -s "$HARNESS_SCRATCH/display" ]; then
+        tail -n 5 "$HARNESS_SCRATCH/xvfb.log"
+        harness_say "FAIL: Xvfb did not start"
+        return 1
+    fi
+    DISPLAY=":$(head -n 1 "$HARNESS_SCRATCH/display")"
+    export DISPLAY
+}
+_harness_xvfb_settled() { [ -s "$HARNESS_SCRATCH/display" ] || _harness_gone "$HARNESS_XVFB_PID"; }
+
+harness_start_openbox() {
+    openbox --sm-disable </dev/null >"$HARNESS_SCRATCH/openbox.log" 2>&1 &
+    HARNESS_WM_PID=$!
+    harness_track "$HARNESS_WM_PID"
+    if ! harness_wait 100 _harness_wm_settled || _harness_gone "$HARNESS_WM_PID"; then
+        tail -n 5 "$HARNESS_SCRATCH/openbox.log"
+        harness_say "FAIL: openbox did not start"
+        return 1
+    fi
+}
+_harness_wm_settled() { wmctrl -m || _harness_gone "$HARNESS_WM_PID"; }
+
+harness_window_id() {
+    wmctrl -l 2>/dev/null | while read -r _harness_id _harness_desk _harness_host _harness_title; do
+        if [ "$_harness_title" = "$1" ]; then
+            printf '%d\n' "$_harness_id"
+            break
+        fi
+    done
+}
+
+harness_keys() {
+    xdotool key --clearmodifiers --delay 80 "$@"
+    sleep 0.3
+}
