@@ -2,9 +2,9 @@
 // as QStrings, converted to code page 932 and written by TextExport::writeTerm to a file in a
 // tmpfs folder, so the figure is the program's work and not the disk's.
 
+#include "SystemDialogs.h"
 #include "TermLookup.h"
 #include "TextExport.h"
-#include "SystemDialogs.h"
 #include "Vantrel.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 //   index_probe list    the baseline: a bare QListWidget of the same 447 labels in the same font,
 //                       at the size of the index window's list
 
-#include "FirstPaint.h"
-#include "TermTable.h"
-#include "StartUp.h"
 #include "FindingWindows.h"
+#include "FirstPaint.h"
+#include "StartUp.h"
 #include "SystemDialogs.h"
+#include "TermTable.h"
 #include "Twips.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "FindingWindows.h"
+#include "StartUp.h"
 #include "TermDisplay.h"
 #include "TermLookup.h"
 #include "TermTable.h"
-#include "StartUp.h"
-#include "FindingWindows.h"
 #include "Utf16Text.h"
 #include "Vantrel.h"
 

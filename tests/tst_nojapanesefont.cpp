@@ -2,8 +2,8 @@
 // once, on standard error and in a message box, and names the package that brings a font. The
 // test gives fontconfig a configuration that knows only the Latin DejaVu fonts.
 
-#include "ProgramFixture.h"
 #include "JapaneseFontCheck.h"
+#include "ProgramFixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // is on show, and what messages appeared. A failure names the seed and the event, so the run can
 // be replayed with VANTREL_RANDOM_SEED (and VANTREL_RANDOM_EVENTS for the count).
 
-#include "ProgramFixture.h"
 #include "JumpTable.h"
+#include "ProgramFixture.h"
 #include "SAKUIN.h"
 #include "ZENBU1.h"
 

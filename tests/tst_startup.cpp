@@ -3,9 +3,9 @@
 // the language of those texts; and no word about fonts where a Japanese font is installed.
 // The command-line cases run the built program with no display at all, as over ssh.
 
-#include "ProgramFixture.h"
 #include "CommandLine.h"
 #include "JapaneseFontCheck.h"
+#include "ProgramFixture.h"
 #include "UserLanguage.h"
 
 #include <QDir>

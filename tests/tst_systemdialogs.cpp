@@ -5,10 +5,10 @@
 // Qt's file dialog remembers its last folder in ~/.config/QtProject.conf: main() points HOME and
 // XDG_CONFIG_HOME at a scratch folder first, so nothing is written to the real ones.
 
-#include "ProgramFixture.h"
-#include "StartUp.h"
 #include "FindingWindows.h"
 #include "NameOnlyIconProvider.h"
+#include "ProgramFixture.h"
+#include "StartUp.h"
 #include "SystemDialogs.h"
 #include "Vantrel.h"
 #include "ZENBU1.h"

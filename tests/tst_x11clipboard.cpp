@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-
 class X11ClipboardTest : public QObject {
     Q_OBJECT
 private slots:

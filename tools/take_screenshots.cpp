@@ -2,12 +2,12 @@
 // scrolled to a kana group with its first label selected. tools/screenshots.sh runs it on a
 // private X display; the PNG files go to the folder given as the only argument.
 
-#include "TermDisplay.h"
-#include "TermLookup.h"
-#include "StartUp.h"
 #include "FindingWindows.h"
 #include "SAKUIN.h"
+#include "StartUp.h"
 #include "SystemDialogs.h"
+#include "TermDisplay.h"
+#include "TermLookup.h"
 #include "Vantrel.h"
 
 #include <QApplication>

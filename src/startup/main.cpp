@@ -1,6 +1,6 @@
-#include "StartUp.h"
 #include "CommandLine.h"
 #include "PlatformStart.h"
+#include "StartUp.h"
 #include "SystemDialogs.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
