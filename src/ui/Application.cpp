@@ -1,9 +1,11 @@
 #include "Application.h"
 
 #include "JapaneseFontCheck.h"
+#include "SearchQuery.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
+#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,7 +13,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
+std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs, const std::optional<QString>& term)
 {
     WindowFonts::installFontSubstitutions();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
@@ -34,5 +36,7 @@ std::unique_ptr<Vantrel> startVantrel(Dialogs& dialogs)
     auto window = std::make_unique<Vantrel>(dialogs);
     window->show();
     JapaneseFontCheck::warnIfMissing(dialogs, window.get(), UserLanguage::isJapanese());
+    if (term)
+        ZENBU1::lookUp(*window, SearchQuery::folded(*term), window.get());
     return window;
 }

@@ -5,6 +5,7 @@
 #include "FindingWindows.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
+#include "SearchQuery.h"
 #include "TextViews.h"
 #include "Twips.h"
 #include "Vantrel.h"
@@ -26,17 +27,6 @@ QPushButton* makeButton(const QString& caption, const char* name, QRect place, Q
 {
     return Controls::plainButton(caption, name, place,
                                  WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
-}
-
-// The query as the miss message shows it: at most its first 40 characters, then "…", so that a
-// huge pasted text neither stretches the box off the screen nor is laid out whole.
-QString queryForMessage(const QString& query)
-{
-    constexpr qsizetype kShown = 40;
-    qsizetype end = 0;
-    for (qsizetype shown = 0; shown < kShown && end < query.size(); ++shown)
-        end += query.at(end).isHighSurrogate() && end + 1 < query.size() ? 2 : 1;
-    return end < query.size() ? query.left(end) + QChar(0x2026) : query;
 }
 
 } // namespace
@@ -108,15 +98,19 @@ void ZENBU1::createControls()
 
 void ZENBU1::search()
 {
-    const QString text = Text1->text();
+    lookUp(m_main, Text1->text(), this);
+}
+
+void ZENBU1::lookUp(Vantrel& main, const QString& text, QWidget* parent)
+{
     const std::u16string_view headword = toView(text);
     if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
-        dictionary::showEntry(m_main, *entry, headword);
+        dictionary::showEntry(main, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
-    if (m_main.explanationText().isEmpty()) {
-        m_main.dialogs().showMessage(this, QStringLiteral("Vantrel用語"),
-                                     queryForMessage(text) +
-                                         QStringLiteral("は見つかりませんでした。"));
+    if (main.explanationText().isEmpty()) {
+        main.dialogs().showMessage(parent, QStringLiteral("Vantrel用語"),
+                                   SearchQuery::shownInMessage(text) +
+                                       QStringLiteral("は見つかりませんでした。"));
     }
 }
 

@@ -15,6 +15,12 @@ class ZENBU1 : public QWidget {
 public:
     explicit ZENBU1(Vantrel& main);
 
+    // The search: looks the already folded `text` up by its exact headword and puts a hit on show
+    // in `main`; then, when the main window's explanation field is empty, says in a message box
+    // over `parent` that `text` was not found. The search button comes here, and so does a term
+    // given on the command line.
+    static void lookUp(Vantrel& main, const QString& text, QWidget* parent);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
