@@ -155,16 +155,21 @@ void StartupTest::helpAndVersion_data()
     const QStringList en{QStringLiteral("LANG=C.UTF-8")};
     QTest::newRow("--help, English")
         << QStringList{"--help"} << en
-        << QStringList{"Usage: vantrel [options]", "Options:", "-platform <name>",
-                       "-display <display>", "vantrel [options] <term>",
+        << QStringList{"Usage: vantrel [options]",
+                       "Options:",
+                       "-platform <name>",
+                       "-display <display>",
+                       "vantrel [options] <term>",
                        "-l, --lookup <term>  Look <term> up without opening a window"};
     QTest::newRow("-h, no locale")
         << QStringList{"-h"} << QStringList{} << QStringList{"Usage: vantrel [options]"};
-    QTest::newRow("--help, Japanese")
-        << QStringList{"--help"} << ja
-        << QStringList{"使い方: vantrel [オプション]", "オプション:", "-platform <名前>",
-                       "-display <表示先>", "vantrel [オプション] <用語>",
-                       "-l, --lookup <用語> ウィンドウを開かずに"};
+    QTest::newRow("--help, Japanese") << QStringList{"--help"} << ja
+                                      << QStringList{"使い方: vantrel [オプション]",
+                                                     "オプション:",
+                                                     "-platform <名前>",
+                                                     "-display <表示先>",
+                                                     "vantrel [オプション] <用語>",
+                                                     "-l, --lookup <用語> ウィンドウを開かずに"};
     QTest::newRow("--help, LC_ALL Japanese over LANG")
         << QStringList{"--help"} << QStringList{"LC_ALL=ja_JP.UTF-8", "LANG=C"}
         << QStringList{"使い方: vantrel [オプション]"};
@@ -218,9 +223,9 @@ void StartupTest::otherArgumentsAreRefused_data()
     QTest::newRow("-platform without its value") << QStringList{"-platform"} << QStringLiteral("C")
                                                  << QStringLiteral("Usage: vantrel [options]\n");
     // One term at most, on its own or after --lookup.
-    QTest::newRow("two terms")
-        << QStringList{"SCSI", "terms.txt"} << QStringLiteral("C")
-        << QStringLiteral("vantrel: one term at most (one too many: terms.txt)\n");
+    QTest::newRow("two terms") << QStringList{"SCSI", "terms.txt"} << QStringLiteral("C")
+                               << QStringLiteral(
+                                      "vantrel: one term at most (one too many: terms.txt)\n");
     QTest::newRow("two terms, Japanese")
         << QStringList{"SCSI", "IDE"} << QStringLiteral("ja_JP.UTF-8")
         << QStringLiteral("vantrel: 用語は一つだけ指定できます（余分な用語: IDE）\n");
@@ -296,8 +301,7 @@ void StartupTest::lookup_data()
          "vantrel: 「XYZ」は見つかりませんでした。\n");
     // Still one line: the term cut after 40 characters, control characters shown as U+FFFD.
     miss("a long miss with control characters", {"-l", "a\nb\x1b[2J" + QString(40, u'c')},
-         "C.UTF-8",
-         "vantrel: \"A\uFFFDB\uFFFD[2J" + QString(33, u'C') + "…\" was not found\n");
+         "C.UTF-8", "vantrel: \"A\uFFFDB\uFFFD[2J" + QString(33, u'C') + "…\" was not found\n");
 }
 
 void StartupTest::lookup()
@@ -370,9 +374,10 @@ void StartupTest::lookupSpeaksTheLocaleEncoding()
 void StartupTest::lookupThatCannotBeWrittenFails()
 {
     // A full disk is no success: the entry was not delivered.
-    const Run run = runProgram({QStringLiteral("-c"), QStringLiteral(R"(exec "$0" -l SCSI >/dev/full)"),
-                                QStringLiteral(VANTREL_PROGRAM)},
-                               {QStringLiteral("LANG=C.UTF-8")}, QStringLiteral("/bin/sh"));
+    const Run run =
+        runProgram({QStringLiteral("-c"), QStringLiteral(R"(exec "$0" -l SCSI >/dev/full)"),
+                    QStringLiteral(VANTREL_PROGRAM)},
+                   {QStringLiteral("LANG=C.UTF-8")}, QStringLiteral("/bin/sh"));
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("vantrel: cannot write to standard output: ")),
              qPrintable(run.err));
@@ -390,7 +395,8 @@ void StartupTest::startsWithTheTerm_data()
                                                     << "PENTIUM PRO" << QString();
     QTest::newRow("kana") << "キャッシュメモリ"
                           << "キャッシュメモリ" << QString();
-    QTest::newRow("a label that is no headword") << "EDO DRAM" << QString() << "EDO DRAM" + notFound;
+    QTest::newRow("a label that is no headword")
+        << "EDO DRAM" << QString() << "EDO DRAM" + notFound;
     QTest::newRow("a miss, shown folded") << "xyz" << QString() << "XYZ" + notFound;
     QTest::newRow("the empty term") << "" << QString() << notFound;
     QTest::newRow("a long term, cut as in the search dialog")

@@ -60,9 +60,9 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
     // One term at most, whether after --lookup or on its own.
     const QStringList terms = parser.values(lookup) + parser.positionalArguments();
     if (terms.size() > 1) {
-        refuse(m_japanese ? QStringLiteral("用語は一つだけ指定できます（余分な用語: %1）")
-                                .arg(terms.at(1))
-                          : QStringLiteral("one term at most (one too many: %1)").arg(terms.at(1)));
+        refuse(m_japanese
+                   ? QStringLiteral("用語は一つだけ指定できます（余分な用語: %1）").arg(terms.at(1))
+                   : QStringLiteral("one term at most (one too many: %1)").arg(terms.at(1)));
         return;
     }
     if (parser.isSet(help)) {
