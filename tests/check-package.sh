@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Debian package into a scratch folder, unpacks it and checks that the program, the
 # launcher, the metainfo and every icon size are where the launcher expects them, that the
-# developer tools stay out, that the manual pages, the copyright file and the changelog are there,
-# and that the dependencies name the Qt libraries, the Wayland plugin and the Japanese font.
+# developer tools stay out, that the manual pages, the copyright file, the changelog and the bash
+# completion are there, and that the dependencies name the Qt libraries, the Wayland plugin and
+# the Japanese font.
 # lintian, when installed, must find neither an error nor a warning.
 # The package's dependencies and recommendations must agree with tools/packages/run.txt, the list
 # that `make run` installs.
@@ -44,7 +45,8 @@ outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 if [ -x "$root/usr/bin/vantrel" ] && readelf -d "$root/usr/bin/vantrel" | grep -q 'R.*PATH'; then
     fail "usr/bin/vantrel carries a run path: $(readelf -d "$root/usr/bin/vantrel" | grep 'PATH')"
 fi
-[ -z "$(find "$root" -name 'vantrel-term-dump' -o -name 'vantrel-screenshots')" ] ||
+[ -z "$(find "$root" -name 'vantrel-term-dump' -o -name 'vantrel-screenshots' \
+    -o -name 'vantrel-bash-completion')" ] ||
     fail "a developer tool is in the package"
 
 desktop="$root/usr/share/applications/$id.desktop"
@@ -93,6 +95,20 @@ for page in usr/share/man/man1/vantrel.1.gz usr/share/man/ja/man1/vantrel.1.gz; 
     [ -z "$report" ] || fail "man warns about $page: $report"
 done
 
+# The bash completion, where bash-completion loads it when "vantrel" is first completed: sourced,
+# it completes a headword.
+completion="$root/usr/share/bash-completion/completions/vantrel"
+if [ ! -f "$completion" ]; then
+    fail "usr/share/bash-completion/completions/vantrel is missing"
+else
+    # shellcheck disable=SC2016
+    offered=$(LC_ALL=C.UTF-8 bash -c '. "$1" && COMP_WORDS=(vantrel --lookup キャ) COMP_CWORD=2 &&
+        _vantrel && printf %s "${COMPREPLY[*]}"' sh "$completion" 2>&1) ||
+        fail "bash cannot run the completion: $offered"
+    [ "$offered" = キャッシュメモリ ] ||
+        fail "the completion offers \"$offered\" for \"vantrel --lookup キャ\""
+fi
+
 field() {
     dpkg-deb -f "$deb" "$1"
 }
@@ -123,4 +139,4 @@ elif [ "${CI:-}" = true ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb") holds the program, launcher, metainfo, icons, manual pages, copyright and changelog; lintian is clean; Depends: $depends"
+echo "$(basename "$deb") holds the program, launcher, metainfo, icons, manual pages, copyright, changelog and bash completion; lintian is clean; Depends: $depends"

@@ -1,6 +1,7 @@
-// The program's start: its command line, answered before any window system is touched; a start
-// where no display can be reached, which ends with one line and status 1 rather than Qt's abort;
-// the language of those texts; and no word about fonts where a Japanese font is installed.
+// The program's start: its command line, answered before any window system is touched, --lookup
+// included; a start where no display can be reached, which ends with one line and status 1 rather
+// than Qt's abort; the language and the encoding of those texts; a term given on the command line
+// put on show at start-up; and no word about fonts where a Japanese font is installed.
 // The command-line cases run the built program with no display at all, as over ssh.
 
 #include "CommandLine.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -22,11 +24,14 @@ struct Run {
     QString out;
     QString err;
     QStringList leftFiles; // what the run left in its working folder, a core file included
+    QByteArray rawOut;     // standard output and error as bytes, for texts that are not UTF-8
+    QByteArray rawErr;
 };
 
-// Runs the program with no display, the given arguments and extra environment, in a folder of
-// its own where a crash would leave its core file.
-Run runProgram(const QStringList& arguments, const QStringList& environment)
+// Runs the program (or `program`, a shell that runs it) with no display, the given arguments and
+// extra environment, in a folder of its own where a crash would leave its core file.
+Run runProgram(const QStringList& arguments, const QStringList& environment,
+               const QString& program = QStringLiteral(VANTREL_PROGRAM))
 {
     QTemporaryDir folder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,22 +42,50 @@ Run runProgram(const QStringList& arguments, const QStringList& environment)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
     for (const QString& pair : environment)
         env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(folder.path());
-    program.setChildProcessModifier([] {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.setChildProcessModifier([] {
         // Let an abort leave its core file, so that the test sees one.
         const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
         setrlimit(RLIMIT_CORE, &unlimited);
     });
-    program.start(QStringLiteral(VANTREL_PROGRAM), arguments);
-    if (!program.waitForFinished(30000))
-        program.kill();
-    program.waitForFinished();
-    return {program.exitStatus(), program.exitCode(),
-            QString::fromLocal8Bit(program.readAllStandardOutput()),
-            QString::fromLocal8Bit(program.readAllStandardError()),
-            QDir(folder.path()).entryList(QDir::Files)};
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        process.kill();
+    process.waitForFinished();
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    return {process.exitStatus(),
+            process.exitCode(),
+            QString::fromUtf8(out),
+            QString::fromUtf8(err),
+            QDir(folder.path()).entryList(QDir::Files),
+            out,
+            err};
+}
+
+// What --lookup prints for the entry with this headword: headword, reading and explanation, one a
+// line, straight from the term table.
+QString entryLines(std::u16string_view headword)
+{
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(headword);
+    if (!entry)
+        return QStringLiteral("(no such headword)");
+    return toQString(entry->headword) + u'\n' + toQString(entry->reading) + u'\n' +
+           toQString(entry->explanation) + u'\n';
+}
+
+// The shell command that runs the program given as $0 with --lookup and `bytes` as the term, so
+// that the term reaches it as exactly those bytes (QProcess would pass UTF-8).
+QStringList lookupBytes(const QByteArray& bytes)
+{
+    QString octal;
+    for (char byte : bytes)
+        octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+    return {QStringLiteral("-c"),
+            QStringLiteral(R"sh(exec "$0" --lookup "$(printf '%1')")sh").arg(octal),
+            QStringLiteral(VANTREL_PROGRAM)};
 }
 
 } // namespace
@@ -67,6 +100,13 @@ private slots:
     void otherArgumentsAreRefused_data();
     void otherArgumentsAreRefused();
     void platformOptionsGoToQt();
+    void lookup_data();
+    void lookup();
+    void lookupGivesEveryEntry();
+    void lookupSpeaksTheLocaleEncoding();
+    void lookupThatCannotBeWrittenFails();
+    void startsWithTheTerm_data();
+    void startsWithTheTerm();
     void noDisplayEndsWithOneLine_data();
     void noDisplayEndsWithOneLine();
     void otherPlatformFailureEndsCleanly();
@@ -115,14 +155,21 @@ void StartupTest::helpAndVersion_data()
     const QStringList en{QStringLiteral("LANG=C.UTF-8")};
     QTest::newRow("--help, English")
         << QStringList{"--help"} << en
-        << QStringList{"Usage: vantrel [options]", "Options:", "-platform <name>",
-                       "-display <display>"};
+        << QStringList{"Usage: vantrel [options]",
+                       "Options:",
+                       "-platform <name>",
+                       "-display <display>",
+                       "vantrel [options] <term>",
+                       "-l, --lookup <term>  Look <term> up without opening a window"};
     QTest::newRow("-h, no locale")
         << QStringList{"-h"} << QStringList{} << QStringList{"Usage: vantrel [options]"};
-    QTest::newRow("--help, Japanese")
-        << QStringList{"--help"} << ja
-        << QStringList{"使い方: vantrel [オプション]", "オプション:", "-platform <名前>",
-                       "-display <表示先>"};
+    QTest::newRow("--help, Japanese") << QStringList{"--help"} << ja
+                                      << QStringList{"使い方: vantrel [オプション]",
+                                                     "オプション:",
+                                                     "-platform <名前>",
+                                                     "-display <表示先>",
+                                                     "vantrel [オプション] <用語>",
+                                                     "-l, --lookup <用語> ウィンドウを開かずに"};
     QTest::newRow("--help, LC_ALL Japanese over LANG")
         << QStringList{"--help"} << QStringList{"LC_ALL=ja_JP.UTF-8", "LANG=C"}
         << QStringList{"使い方: vantrel [オプション]"};
@@ -173,10 +220,22 @@ void StartupTest::otherArgumentsAreRefused_data()
     QTest::newRow("-qwindowgeometry")
         << QStringList{"-qwindowgeometry", "10x10"} << QStringLiteral("C")
         << QStringLiteral("vantrel: unknown option: -qwindowgeometry\n");
-    QTest::newRow("a file name") << QStringList{"terms.txt"} << QStringLiteral("C")
-                                 << QStringLiteral("vantrel: unexpected argument: terms.txt\n");
     QTest::newRow("-platform without its value") << QStringList{"-platform"} << QStringLiteral("C")
                                                  << QStringLiteral("Usage: vantrel [options]\n");
+    // One term at most, on its own or after --lookup.
+    QTest::newRow("two terms") << QStringList{"SCSI", "terms.txt"} << QStringLiteral("C")
+                               << QStringLiteral(
+                                      "vantrel: one term at most (one too many: terms.txt)\n");
+    QTest::newRow("two terms, Japanese")
+        << QStringList{"SCSI", "IDE"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: 用語は一つだけ指定できます（余分な用語: IDE）\n");
+    QTest::newRow("--lookup and a term")
+        << QStringList{"--lookup", "SCSI", "IDE"} << QStringLiteral("C")
+        << QStringLiteral("vantrel: one term at most (one too many: IDE)\n");
+    QTest::newRow("-l twice") << QStringList{"-l", "SCSI", "-l", "IDE"} << QStringLiteral("C")
+                              << QStringLiteral("vantrel: one term at most (one too many: IDE)\n");
+    QTest::newRow("--lookup without its value") << QStringList{"--lookup"} << QStringLiteral("C")
+                                                << QStringLiteral("Usage: vantrel [options]\n");
 }
 
 void StartupTest::otherArgumentsAreRefused()
@@ -207,6 +266,167 @@ void StartupTest::platformOptionsGoToQt()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("vantrel: cannot open a window")),
              qPrintable(run.err));
+}
+
+void StartupTest::lookup_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const auto hit = [](const char* name, QStringList arguments, std::u16string_view headword) {
+        QTest::newRow(name) << arguments << QStringLiteral("C.UTF-8") << 0 << entryLines(headword)
+                            << QString();
+    };
+    const auto miss = [](const char* name, QStringList arguments, const char* lang,
+                         const QString& err) {
+        QTest::newRow(name) << arguments << QString::fromLatin1(lang) << 1 << QString() << err;
+    };
+    hit("Latin headword", {"--lookup", "SCSI"}, u"SCSI");
+    hit("kana headword, -l", {"-l", "キャッシュメモリ"}, u"キャッシュメモリ");
+    hit("lower case, --lookup=", {"--lookup=pentium pro"}, u"PENTIUM PRO");
+    hit("full-width forms and the ideographic space", {"-l", "ｉｂｍ　ＰＣ／ａｔ"}, u"IBM PC/AT");
+    hit("an entry without a reading", {"-l", "外字"}, u"外字");
+    hit("Roman numeral", {"-l", "Pentium Ⅱ"}, u"PENTIUM Ⅱ");
+    hit("beside a platform option", {"-platform", "xcb", "-l", "simm"}, u"SIMM");
+    miss("a label that is no headword", {"-l", "EDO DRAM"}, "C.UTF-8",
+         "vantrel: \"EDO DRAM\" was not found\n");
+    miss("the empty term", {"--lookup", ""}, "C.UTF-8", "vantrel: \"\" was not found\n");
+    miss("a part of a headword", {"-l", "PENTIUM P"}, "C.UTF-8",
+         "vantrel: \"PENTIUM P\" was not found\n");
+    miss("a miss, shown folded", {"--lookup", "ＸＹＺ"}, "C.UTF-8",
+         "vantrel: \"XYZ\" was not found\n");
+    miss("a miss, Japanese", {"--lookup", "ｘｙｚ"}, "ja_JP.UTF-8",
+         "vantrel: 「XYZ」は見つかりませんでした。\n");
+    // Still one line: the term cut after 40 characters, control characters shown as U+FFFD.
+    miss("a long miss with control characters", {"-l", "a\nb\x1b[2J" + QString(40, u'c')},
+         "C.UTF-8", "vantrel: \"A\uFFFDB\uFFFD[2J" + QString(33, u'C') + "…\" was not found\n");
+}
+
+void StartupTest::lookup()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    // No display is reachable: --lookup must not need one.
+    const Run run = runProgram(arguments, {QStringLiteral("LANG=") + lang});
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.code, code);
+}
+
+void StartupTest::lookupGivesEveryEntry()
+{
+    QProcess dump;
+    dump.start(QStringLiteral(VANTREL_TERM_DUMP));
+    QVERIFY2(dump.waitForFinished(30000), "vantrel-term-dump did not finish");
+    QCOMPARE(dump.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(dump.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 447);
+    for (const QString& line : lines) {
+        // position, label, headword, reading, explanation
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 5);
+        const Run run = runProgram({QStringLiteral("--lookup"), fields[2]}, {"LANG=C.UTF-8"});
+        QVERIFY2(run.code == 0, qPrintable(fields[2] + QStringLiteral(": ") + run.err));
+        QCOMPARE(run.out, fields.sliced(2).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+}
+
+void StartupTest::lookupSpeaksTheLocaleEncoding()
+{
+    // A Japanese locale in EUC-JP, made here and found through LOCPATH: the term is read and the
+    // entry printed in EUC-JP, the miss message too.
+    QTemporaryDir locales;
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("ja_JP"), QStringLiteral("-f"),
+                     QStringLiteral("EUC-JP"), locales.filePath(QStringLiteral("ja_JP.EUC-JP"))});
+    QVERIFY2(localedef.waitForFinished(60000) && localedef.exitCode() == 0,
+             qPrintable(QStringLiteral("localedef (Debian packages libc-bin and locales) could "
+                                       "not make ja_JP.EUC-JP: ") +
+                        localedef.errorString() + localedef.readAllStandardError()));
+    const QStringList eucJp{QStringLiteral("LOCPATH=") + locales.path(),
+                            QStringLiteral("LANG=ja_JP.EUC-JP")};
+    QStringEncoder toEucJp("EUC-JP");
+    QStringDecoder fromEucJp("EUC-JP");
+    QVERIFY(toEucJp.isValid());
+
+    const Run hit = runProgram(lookupBytes(toEucJp.encode(u"キャッシュメモリ")), eucJp,
+                               QStringLiteral("/bin/sh"));
+    QCOMPARE(hit.code, 0);
+    const QString decoded = fromEucJp.decode(hit.rawOut);
+    QVERIFY2(!fromEucJp.hasError(), hit.rawOut.constData());
+    QCOMPARE(decoded, entryLines(u"キャッシュメモリ"));
+
+    const Run miss =
+        runProgram(lookupBytes(toEucJp.encode(u"ＸＹＺ")), eucJp, QStringLiteral("/bin/sh"));
+    QCOMPARE(miss.code, 1);
+    QCOMPARE(miss.rawOut, QByteArray());
+    QCOMPARE(QString(fromEucJp.decode(miss.rawErr)), "vantrel: 「XYZ」は見つかりませんでした。\n");
+}
+
+void StartupTest::lookupThatCannotBeWrittenFails()
+{
+    // A full disk is no success: the entry was not delivered.
+    const Run run =
+        runProgram({QStringLiteral("-c"), QStringLiteral(R"(exec "$0" -l SCSI >/dev/full)"),
+                    QStringLiteral(VANTREL_PROGRAM)},
+                   {QStringLiteral("LANG=C.UTF-8")}, QStringLiteral("/bin/sh"));
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("vantrel: cannot write to standard output: ")),
+             qPrintable(run.err));
+}
+
+void StartupTest::startsWithTheTerm_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("shown");   // the headword on show, empty after a miss
+    QTest::addColumn<QString>("message"); // the not-found message, empty after a hit
+    const QString notFound = QStringLiteral("は見つかりませんでした。");
+    QTest::newRow("headword") << "SIMM"
+                              << "SIMM" << QString();
+    QTest::newRow("folded as the search box folds") << "ｐｅｎｔｉｕｍ　pro"
+                                                    << "PENTIUM PRO" << QString();
+    QTest::newRow("kana") << "キャッシュメモリ"
+                          << "キャッシュメモリ" << QString();
+    QTest::newRow("a label that is no headword")
+        << "EDO DRAM" << QString() << "EDO DRAM" + notFound;
+    QTest::newRow("a miss, shown folded") << "xyz" << QString() << "XYZ" + notFound;
+    QTest::newRow("the empty term") << "" << QString() << notFound;
+    QTest::newRow("a long term, cut as in the search dialog")
+        << QString(41, u'x') << QString() << QString(40, u'X') + "…" + notFound;
+}
+
+void StartupTest::startsWithTheTerm()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    FakeDialogs dialogs;
+    const StartedProgram started = startVantrel(dialogs, term);
+    Vantrel* const main = started.main.get();
+    QVERIFY(main->isVisible());
+    QVERIFY(main->isEnabled());
+    QCOMPARE(main->headwordText(), shown);
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs.messages.size(), 0);
+        const dictionary::TermEntry* entry = dictionary::findByHeadword(toView(shown));
+        QVERIFY(entry);
+        QCOMPARE(main->readingText(), toQString(entry->reading));
+        QCOMPARE(main->explanationText(), toQString(entry->explanation));
+    } else {
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].title, "Vantrel用語");
+        QCOMPARE(dialogs.messages[0].text, message);
+        QVERIFY(main->readingText().isEmpty());
+        QVERIFY(main->explanationText().isEmpty());
+    }
 }
 
 void StartupTest::noDisplayEndsWithOneLine_data()

@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "SearchQuery.h"
+#include "Utf16Text.h"
+#include "TermLookup.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -35,7 +39,9 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
                                       QStringLiteral("name"));
     const QCommandLineOption display(QStringLiteral("display"), QString(),
                                      QStringLiteral("display"));
-    parser.addOptions({help, version, platform, display});
+    const QCommandLineOption lookup(QStringList{QStringLiteral("l"), QStringLiteral("lookup")},
+                                    QString(), QStringLiteral("term"));
+    parser.addOptions({help, version, lookup, platform, display});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -51,10 +57,12 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
         }
         return;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString argument = parser.positionalArguments().first();
-        refuse(m_japanese ? QStringLiteral("余分な引数です: %1").arg(argument)
-                          : QStringLiteral("unexpected argument: %1").arg(argument));
+    // One term at most, whether after --lookup or on its own.
+    const QStringList terms = parser.values(lookup) + parser.positionalArguments();
+    if (terms.size() > 1) {
+        refuse(m_japanese
+                   ? QStringLiteral("用語は一つだけ指定できます（余分な用語: %1）").arg(terms.at(1))
+                   : QStringLiteral("one term at most (one too many: %1)").arg(terms.at(1)));
         return;
     }
     if (parser.isSet(help)) {
@@ -67,8 +75,38 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
         m_output = versionText();
         return;
     }
+    if (parser.isSet(lookup)) {
+        lookUp(terms.first());
+        return;
+    }
+    if (!terms.isEmpty())
+        m_term = terms.first();
     m_platform = parser.value(platform);
     m_display = parser.value(display);
+}
+
+void CommandLine::lookUp(const QString& query)
+{
+    m_ends = true;
+    const QString folded = SearchQuery::folded(query);
+    if (const dictionary::TermEntry* entry = dictionary::findByHeadword(toView(folded))) {
+        for (std::u16string_view field : {entry->headword, entry->reading, entry->explanation})
+            m_output += toQString(field) + QLatin1Char('\n');
+        return;
+    }
+    m_exitCode = 1;
+    QString shown = SearchQuery::shownInMessage(folded);
+    // One line whatever the query holds: a newline or an escape sequence in it would break the
+    // line or drive the terminal.
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    m_errors = kName + QStringLiteral(": ") +
+               (m_japanese ? QStringLiteral("「%1」は見つかりませんでした。")
+                           : QStringLiteral("\"%1\" was not found"))
+                   .arg(shown) +
+               QLatin1Char('\n');
 }
 
 QStringList CommandLine::qtArguments() const
@@ -93,8 +131,14 @@ void CommandLine::refuse(const QString& why)
 
 QString CommandLine::usageLine() const
 {
-    return m_japanese ? QStringLiteral("使い方: %1 [オプション]\n").arg(kName)
-                      : QStringLiteral("Usage: %1 [options]\n").arg(kName);
+    return m_japanese ? QStringLiteral("使い方: %1 [オプション]\n"
+                                       "        %1 [オプション] <用語>\n"
+                                       "        %1 --lookup <用語>\n")
+                            .arg(kName)
+                      : QStringLiteral("Usage: %1 [options]\n"
+                                       "       %1 [options] <term>\n"
+                                       "       %1 --lookup <term>\n")
+                            .arg(kName);
 }
 
 QString CommandLine::helpText() const
@@ -104,9 +148,17 @@ QString CommandLine::helpText() const
                QStringLiteral(
                    "Vantrel用語: パソコン用語を日本語の解説で調べる辞書です。\n"
                    "\n"
+                   "<用語> を指定すると、その用語を表示してメイン画面を開きます。語句検索と同じ\n"
+                   "く、全角の英数字・記号・空白は半角に、英小文字は大文字にして、見出し語と完全\n"
+                   "に一致する用語を探します。見つからなければメッセージで知らせます。\n"
+                   "\n"
                    "オプション:\n"
                    "  -h, --help          この説明を表示して終了します。\n"
                    "  -v, --version       バージョンを表示して終了します。\n"
+                   "  -l, --lookup <用語> ウィンドウを開かずに <用語> を探し、見出し語・読み方・\n"
+                   "                      解説を 1 行ずつ表示して終了します。終了ステータスは、\n"
+                   "                      見つかれば 0、見つからなければ 1、使い方の誤りなら 2\n"
+                   "                      です。\n"
                    "  -platform <名前>    Qt のプラットフォームプラグインを選びます（wayland\n"
                    "                      または X11 の xcb）。指定しなければ Wayland "
                    "のセッション\n"
@@ -121,9 +173,19 @@ QString CommandLine::helpText() const
                "Vantrel用語 (Vantrel Yougo): a dictionary of personal-computer terms explained in\n"
                "Japanese.\n"
                "\n"
+               "With <term>, the main window opens with that term on show, looked up as the\n"
+               "search dialog looks up the same text typed into its box: full-width letters,\n"
+               "digits, signs and spaces count as their ASCII forms, lower-case letters as upper\n"
+               "case, and the whole headword must match. A term that is not found is reported\n"
+               "in a message.\n"
+               "\n"
                "Options:\n"
                "  -h, --help           Show this help and exit.\n"
                "  -v, --version        Show the version and exit.\n"
+               "  -l, --lookup <term>  Look <term> up without opening a window: print its\n"
+               "                       headword, reading and explanation, one a line, and exit.\n"
+               "                       The exit status is 0 when the term was found, 1 when it\n"
+               "                       was not, 2 on a usage error.\n"
                "  -platform <name>     Use the Qt platform plugin <name>: wayland, or xcb for "
                "X11.\n"
                "                       Without it the program uses wayland in a Wayland session\n"

@@ -2,9 +2,12 @@
 
 #include "FindingWindows.h"
 #include "JapaneseFontCheck.h"
+#include "SearchQuery.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
+#include "ZENBU1.h"
+#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,7 +15,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-StartedProgram startVantrel(Dialogs& dialogs)
+StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term)
 {
     WindowFonts::installFontSubstitutions();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
@@ -45,5 +48,7 @@ StartedProgram startVantrel(Dialogs& dialogs)
 
     window->show();
     JapaneseFontCheck::warnIfMissing(dialogs, window, UserLanguage::isJapanese());
+    if (term)
+        ZENBU1::lookUp(*window, dialogs, SearchQuery::folded(*term), window);
     return program;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class FindingWindows;
@@ -15,6 +18,8 @@ struct StartedProgram {
 
 // The program's start-up: prepares fonts and the icon, puts the main window and the finding
 // windows' controller together, then opens the main window alone at its place, and says so once
-// when no installed font covers Japanese. main() calls it, and so do the start-up benchmark and
-// the tests.
-StartedProgram startVantrel(Dialogs& dialogs);
+// when no installed font covers Japanese. A `term` from the command line is then looked up as the
+// search dialog looks up the same text typed into its box: a hit is put on show, a miss gives the
+// search dialog's not-found message over the main window. main() calls it, and so do the start-up
+// benchmark and the tests.
+StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term = std::nullopt);

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LocaleEncoding.h"
 #include "PlatformStart.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
@@ -7,23 +8,54 @@
 
 #include <QApplication>
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+namespace {
+
+void write(const QString& text, std::FILE* stream)
+{
+    const QByteArray bytes = LocaleEncoding::encode(text);
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// Prints what the command line answered and gives the exit status. An output that cannot be
+// written (a full disk, a closed pipe) is no success: status 2, as for any other trouble.
+int answer(const CommandLine& commandLine, bool japanese)
+{
+    write(commandLine.output(), stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int error = errno;
+    write(commandLine.errors(), stderr);
+    if (written)
+        return commandLine.exitCode();
+    write((japanese ? QStringLiteral("vantrel: 標準出力に書き込めません: %1\n")
+                    : QStringLiteral("vantrel: cannot write to standard output: %1\n"))
+              .arg(QString::fromLocal8Bit(std::strerror(error))),
+          stderr);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // The arguments arrive, and the answers leave, in the encoding of the user's locale.
+    // QApplication would set the same locale later.
+    std::setlocale(LC_ALL, "");
     const bool japanese = UserLanguage::isJapanese();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << LocaleEncoding::decode(argv[i]);
 
-    // --help, --version and a wrong argument are answered before any window system is touched.
+    // --help, --version, --lookup and a wrong argument are answered before any window system is
+    // touched.
     const CommandLine commandLine(arguments, japanese);
-    if (commandLine.ends()) {
-        std::fputs(commandLine.output().toLocal8Bit().constData(), stdout);
-        std::fputs(commandLine.errors().toLocal8Bit().constData(), stderr);
-        return commandLine.exitCode();
-    }
+    if (commandLine.ends())
+        return answer(commandLine, japanese);
 
     // QApplication sees only the platform options, so Qt-wide switches such as -reverse or
     // -style never reach it.
@@ -44,6 +76,6 @@ int main(int argc, char* argv[])
     platformStart.finished();
 
     SystemDialogs dialogs;
-    const StartedProgram program = startVantrel(dialogs);
+    const StartedProgram program = startVantrel(dialogs, commandLine.term());
     return QApplication::exec();
 }

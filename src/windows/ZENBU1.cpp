@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
+#include "SearchQuery.h"
 #include "ShownTerm.h"
 #include "TermLookup.h"
 #include "Twips.h"
@@ -25,17 +26,6 @@ QPushButton* makeButton(const QString& caption, const char* name, QRect place, Q
 {
     return ControlSetup::plainButton(caption, name, place,
                                      WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
-}
-
-// The query as the miss message shows it: at most its first 40 characters, then "…", so that a
-// huge pasted text neither stretches the box off the screen nor is laid out whole.
-QString queryForMessage(const QString& query)
-{
-    constexpr qsizetype kShown = 40;
-    qsizetype end = 0;
-    for (qsizetype shown = 0; shown < kShown && end < query.size(); ++shown)
-        end += query.at(end).isHighSurrogate() && end + 1 < query.size() ? 2 : 1;
-    return end < query.size() ? query.left(end) + QChar(0x2026) : query;
 }
 
 } // namespace
@@ -107,14 +97,19 @@ void ZENBU1::createControls()
 
 void ZENBU1::search()
 {
-    const QString text = Text1->text();
+    lookUp(m_term, m_dialogs, Text1->text(), this);
+}
+
+void ZENBU1::lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text, QWidget* parent)
+{
     const std::u16string_view headword = toView(text);
     if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
-        dictionary::showEntry(m_term, *entry, headword);
+        dictionary::showEntry(term, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
-    if (m_term.explanationText().isEmpty()) {
-        m_dialogs.showMessage(this, QStringLiteral("Vantrel用語"),
-                              queryForMessage(text) + QStringLiteral("は見つかりませんでした。"));
+    if (term.explanationText().isEmpty()) {
+        dialogs.showMessage(parent, QStringLiteral("Vantrel用語"),
+                            SearchQuery::shownInMessage(text) +
+                                QStringLiteral("は見つかりませんでした。"));
     }
 }
 

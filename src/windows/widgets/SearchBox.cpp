@@ -1,6 +1,6 @@
 #include "SearchBox.h"
 
-#include "FullWidthAscii.h"
+#include "SearchQuery.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -10,21 +10,17 @@
 
 namespace {
 
-// Sees every change of the committed text, whatever its source: full-width ASCII forms and the
-// ideographic space become ASCII, then a-z become A-Z; other characters (kana, kanji, Ⅱ) pass
-// unchanged. Neither step changes the length, so the cursor position stays right. Text still
-// being composed in an input method is not part of the text yet and is left alone.
+// Sees every change of the committed text, whatever its source, and folds it as every query is
+// folded (SearchQuery::folded): full-width ASCII forms and the ideographic space become ASCII,
+// then a-z become A-Z. The length stays, so the cursor position stays right. Text still being
+// composed in an input method is not part of the text yet and is left alone.
 class SearchText : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
-        input = foldFullWidthAscii(std::move(input));
-        for (QChar& c : input) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - u'a' + u'A');
-        }
+        input = SearchQuery::folded(std::move(input));
         return Acceptable;
     }
 };
