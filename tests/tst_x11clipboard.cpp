@@ -2,6 +2,7 @@
 // program runs. The test starts its own Xvfb, so it needs no desktop.
 
 #include "ProgramFixture.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -76,13 +77,14 @@ private slots:
 void X11ClipboardTest::otherProgramsReadTheBanner()
 {
     if (!g_haveServer || QStandardPaths::findExecutable("xclip").isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
+        if (runningUnderCi())
             QFAIL("CI must run this test: Xvfb or xclip is missing");
         QSKIP("needs Xvfb and xclip");
     }
     ProgramFixture p;
+    QVERIFY(p.ok());
     QCOMPARE(QApplication::activeWindow(), p.main.get());
-    p.show(u"SIMM");
+    QVERIFY(p.show(u"SIMM"));
     p.Text1()->setFocus();
     p.Text1()->selectAll();
     QTest::keyClick(p.Text1(), Qt::Key_C, Qt::ControlModifier);
