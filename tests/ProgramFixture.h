@@ -17,6 +17,10 @@
 
 // The running program as a test drives it: the real start-up, with its dialogs reached through
 // `DialogsType`.
+//
+// A fixture's set-up steps do not fail the test themselves: a failed step says what failed and
+// makes ok() false, and every test checks QVERIFY(fixture.ok()) before it uses the fixture, so a
+// failed set-up ends that test function alone instead of crashing the program on a null window.
 template <typename DialogsType> struct ProgramWith {
     DialogsType dialogs;
     StartedProgram started = startVantrel(dialogs);
@@ -24,9 +28,14 @@ template <typename DialogsType> struct ProgramWith {
 
     ProgramWith()
     {
+        if (!setUp(main && started.finders, "the program did not start"))
+            return;
         main->activateWindow(); // without a window manager nothing else gives it the focus
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        setUp(QTest::qWaitForWindowActive(main.get()), "the main window did not become active");
     }
+
+    // Whether every set-up step so far succeeded.
+    [[nodiscard]] bool ok() const { return m_ok; }
 
     template <typename T = QWidget> T* field(const char* name) const
     {
@@ -38,11 +47,29 @@ template <typename DialogsType> struct ProgramWith {
     QAction* action(const char* name) const { return field<QAction>(name); }
     FindingWindows& finders() const { return *started.finders; }
 
-    // Puts the entry with this label on show, as the index's OK does.
-    void show(std::u16string_view label) const
+    // Puts the entry with this label on show, as the index's OK does; false when no entry has
+    // the label.
+    [[nodiscard]] bool show(std::u16string_view label) const
     {
-        dictionary::showEntry(*main, *dictionary::findByLabel(label), label);
+        const dictionary::TermEntry* entry = dictionary::findByLabel(label);
+        if (entry)
+            dictionary::showEntry(*main, *entry, label);
+        return entry;
     }
+
+protected:
+    // Records one set-up step: a failed step is reported with `what` and makes ok() false.
+    bool setUp(bool succeeded, const char* what)
+    {
+        if (!succeeded) {
+            qWarning("Fixture set-up failed: %s", what);
+            m_ok = false;
+        }
+        return succeeded;
+    }
+
+private:
+    bool m_ok = true;
 };
 
 // The program with its dialogs answered by FakeDialogs, as most tests drive it.

@@ -94,6 +94,7 @@ void AccessibilityTest::namesAndDescriptions()
     QFETCH(QStringList, controls);
 
     ProgramFixture p;
+    QVERIFY(p.ok());
     const QWidget* shown = openWindow(p, window);
     QVERIFY(shown);
     const QList<QWidget*> widgets = announcedWidgets(shown);

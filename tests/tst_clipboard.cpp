@@ -28,7 +28,8 @@ void ClipboardTest::copyPutsOnlyTheBanner()
 {
     QFETCH(QString, focus);
     ProgramFixture p;
-    p.show(u"SIMM");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM"));
     auto* before = new QMimeData;
     before->setHtml("<b>old</b>");
     before->setImageData(QImage(4, 4, QImage::Format_RGB32));
@@ -74,7 +75,8 @@ void ClipboardTest::fieldsNeverCopyTheirText()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     ProgramFixture p;
-    p.show(u"SIMM");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM"));
     QApplication::clipboard()->setText("before");
     QWidget* field = p.field(qPrintable(fieldName));
     QVERIFY(field);

@@ -5,6 +5,7 @@
 
 #include "PdfText.h"
 #include "ProgramFixture.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,11 +32,6 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode 
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAll()).trimmed();
-}
-
-bool isCi()
-{
-    return qEnvironmentVariableIsSet("CI");
 }
 
 // A CUPS scheduler that only this test talks to: everything it keeps lies in one scratch folder,
@@ -234,7 +230,7 @@ void CupsTest::initTestCase()
 {
     const QString why = m_cups.start();
     if (!why.isEmpty()) {
-        if (isCi())
+        if (runningUnderCi())
             QFAIL(qPrintable("CI must run the CUPS test: " + why));
         QSKIP(qPrintable("no CUPS scheduler of its own can run here: " + why));
     }
@@ -302,7 +298,7 @@ void CupsTest::print()
     if (situation == Case::TemporaryFolderFull || situation == Case::FileOnFullDisk ||
         situation == Case::SchedulerSpoolFull) {
         if (geteuid() != 0) {
-            if (isCi())
+            if (runningUnderCi())
                 QFAIL("CI runs as root and must mount the full disk");
             QSKIP("mounting a small full disk needs root");
         }
@@ -334,7 +330,8 @@ void CupsTest::print()
         m_cups.lp("cupsreject", {kQueue});
 
     ProgramFixture p;
-    p.show(u"SIMM");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM"));
     p.dialogs.acceptPrint = true;
     QString chosen;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {

@@ -28,18 +28,51 @@ QStringList expectedLabels()
     return labels;
 }
 
+// One command of the jump menus, as written out by hand in tests/jump-menus.txt.
+struct JumpRow {
+    QString title;   // the caption on the bar
+    QString menu;    // the title's object name
+    QString command; // the command's object name; equal to `menu` for a command on the bar
+    QString caption;
+    QString selects; // the list item it selects; empty when it changes nothing
+};
+
+QList<JumpRow> jumpMenus()
+{
+    QFile file(QStringLiteral(VANTREL_JUMP_MENUS));
+    QList<JumpRow> rows;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList c = line.split(u'\t');
+        if (c.size() != 5)
+            return {}; // a malformed line fails the count check rather than testing less
+        rows.append({c[0], c[1], c[2], c[3], c[4] == u'-' ? QString() : c[4]});
+    }
+    return rows;
+}
+
 struct IndexFixture : ProgramFixture {
     QPointer<SAKUIN> index;
 
-    IndexFixture() { open(); }
+    IndexFixture()
+    {
+        if (ok())
+            (void)open();
+    }
 
-    void open()
+    // Opens the index from the main window's menu; false when it does not open and take the
+    // focus.
+    [[nodiscard]] bool open()
     {
         action("SAKIN")->trigger();
         index = finders().indexWindow();
-        QVERIFY(index);
         // isActiveWindow() is always true for a parentless tool window; wait for the real thing.
-        QTRY_COMPARE(QApplication::activeWindow(), index.data());
+        return setUp(index, "the index window did not open") &&
+               setUp(QTest::qWaitFor([this] { return QApplication::activeWindow() == index; }),
+                     "the index window did not become active");
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -68,6 +101,7 @@ private slots:
     void menuBarShowsEveryTitle();
     void jumps_data();
     void jumps();
+    void menusHoldTheListedCommands();
     void selectionLabelFollowsKeysAndMouse();
     void okWithNothingSelected();
     void okShowsTheLabelledEntry();
@@ -87,6 +121,7 @@ private slots:
 void IndexWindowTest::newWindow()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     QCOMPARE(f.index->windowTitle(), "索引");
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.index->isEnabled());
@@ -127,6 +162,7 @@ void IndexWindowTest::newWindow()
 void IndexWindowTest::menuBarShowsEveryTitle()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     QStringList titles;
     for (QMenuBar* row : f.index->findChildren<QMenuBar*>()) {
         QVERIFY(row->isVisible());
@@ -150,97 +186,68 @@ void IndexWindowTest::menuBarShowsEveryTitle()
 
 void IndexWindowTest::jumps_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("expected"); // empty: the selection stays as it was
-    const char* rows[][2] = {
-        {"SUJI", "10BASE2"},
-        {"a", "A/D"},
-        {"b", "BABYAT"},
-        {"c", "CAD"},
-        {"d", "D/A"},
-        {"e", "EDO DRAM"},
-        {"f", "FD"},
-        {"g", "GB"},
-        {"h", "HUB"},
-        {"i", "I/Oデータ"},
-        {"j", "JPEG"},
-        {"K", "KB"},
-        {"l", "LAN"},
-        {"m", "MACINTOSH"},
-        {"n", "NOS"},
-        {"o", "OCR"},
-        {"p", "P54C"},
-        {"q", ""},
-        {"r", "RISC"},
-        {"s", "SCSI"},
-        {"t", "TB"},
-        {"u", "UNIX"},
-        {"v", "VGA"},
-        {"w", "WINDOWS"},
-        {"x", "X86"},
-        {"y", ""},
-        {"z", "ZMODEM"},
-        {"aa", "アーキテクチャ"},
-        {"ii", "インクジェットプリンタ"},
-        {"uu", "ウィザード"},
-        {"ee", "エイサー"},
-        {"oo", "オーバーフロー"},
-        {"kaka", "カーソル"},
-        {"kiki", "キャッシュメモリ"},
-        {"kuku", "クライアント"},
-        {"keke", ""},
-        {"koko", "コード"},
-        {"sasa", "サードパーティー"},
-        {"sisi", "シーク"},
-        {"susu", "スイッチ"},
-        {"sese", "セーブ"},
-        {"soso", "ソート"},
-        {"tata", "ターミネータ"},
-        {"titi", "チップセット"},
-        {"tutu", "ツイストペア線"},
-        {"tete", "デバイス"},
-        {"toto", "ドキュメント"},
-        {"nana", "ナナオ"},
-        {"nini", "ニフティーサーブ"},
-        {"nunu", ""},
-        {"nene", "ネットスケープ"},
-        {"nono", "ノンインターレース"},
-        {"haha", "バージョン"},
-        {"hihi", "ピアツーピア"},
-        {"huhu", "ファイル"},
-        {"hehe", "ページモード"},
-        {"hoho", "ポインタ"},
-        {"mama", "マイクロアーキテクチャ"},
-        {"mimi", "メニュー"},
-        {"mumu", ""},
-        {"meme", "メルコ"},
-        {"momo", "モジュール"},
-        {"yaya", ""},
-        {"yuyu", "ユーザー"},
-        {"yoyo", ""},
-        {"rara", "ライトプロテクト"},
-        {"riri", "リアルタイム処理"},
-        {"ruru", "ルータ"},
-        {"rere", "レーザープリンタ"},
-        {"roro", "ローカルバス"},
-        {"wawa", "ワークシート"},
-        {"wowo", ""},
-        {"nnnn", ""},
-        {"KANJI", "圧縮ソフト"},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
+    QTest::addColumn<QString>("title");   // the caption on the bar
+    QTest::addColumn<QString>("menu");    // the title's object name
+    QTest::addColumn<QString>("command"); // the command's object name
+    QTest::addColumn<QString>("caption"); // the command's caption
+    QTest::addColumn<QString>("selects"); // empty: the selection stays as it was
+    const QList<JumpRow> rows = jumpMenus();
+    QVERIFY2(rows.size() == 74, "tests/jump-menus.txt lists 74 commands");
+    for (const JumpRow& row : rows) {
+        QTest::newRow(qPrintable(row.title + u' ' + row.caption))
+            << row.title << row.menu << row.command << row.caption << row.selects;
+    }
 }
 
+// Each command chosen with the mouse from the bar and its drop-down menu, as a user does.
 void IndexWindowTest::jumps()
 {
+    QFETCH(QString, title);
+    QFETCH(QString, menu);
     QFETCH(QString, command);
-    QFETCH(QString, expected);
+    QFETCH(QString, caption);
+    QFETCH(QString, selects);
     IndexFixture f;
-    f.jump("c"); // start from a selection, so a command that does nothing is seen to keep it
-    QCOMPARE(f.selected(), "CAD");
-    f.jump(qPrintable(command));
-    const QString want = expected.isEmpty() ? QStringLiteral("CAD") : expected;
+    QVERIFY(f.ok());
+    // Start from a selection that no command selects, so a command that does nothing is seen
+    // to keep it.
+    const QString before = QStringLiteral("10BASE5");
+    f.List1()->setCurrentItem(f.List1()->item(1));
+    QCOMPARE(f.selected(), before);
+
+    QMenuBar* bar = nullptr;
+    QAction* onBar = nullptr;
+    for (QMenuBar* row : f.index->findChildren<QMenuBar*>()) {
+        for (QAction* a : row->actions()) {
+            if (a->text() == title) {
+                bar = row;
+                onBar = a;
+            }
+        }
+    }
+    QVERIFY2(onBar, qPrintable(title + QStringLiteral(" is not on the bar")));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(onBar).center());
+    if (command == menu) { // a command on the bar itself
+        QVERIFY(!onBar->menu());
+        QCOMPARE(onBar->objectName(), command);
+        QCOMPARE(onBar->text(), caption);
+    } else {
+        QMenu* dropDown = onBar->menu();
+        QVERIFY(dropDown);
+        QCOMPARE(dropDown->objectName(), menu);
+        QTRY_VERIFY(dropDown->isVisible());
+        QAction* entry = nullptr;
+        for (QAction* a : dropDown->actions()) {
+            if (a->objectName() == command)
+                entry = a;
+        }
+        QVERIFY2(entry, qPrintable(command + QStringLiteral(" is not in ") + title));
+        QCOMPARE(entry->text(), caption);
+        QTest::mouseClick(dropDown, Qt::LeftButton, {}, dropDown->actionGeometry(entry).center());
+        QTRY_VERIFY(!dropDown->isVisible());
+    }
+
+    const QString want = selects.isEmpty() ? before : selects;
     QCOMPARE(f.selected(), want);
     QCOMPARE(f.Label2()->text(), want);
     QVERIFY(f.List1()
@@ -251,9 +258,37 @@ void IndexWindowTest::jumps()
     QVERIFY(!f.main->isEnabled());
 }
 
+// The bar and its drop-down menus hold the listed commands, in their order, and nothing else.
+void IndexWindowTest::menusHoldTheListedCommands()
+{
+    IndexFixture f;
+    QVERIFY(f.ok());
+    QStringList listed;
+    for (const JumpRow& row : jumpMenus())
+        listed << QStringList{row.title, row.menu, row.command, row.caption}.join(u' ');
+    QStringList shown;
+    for (QMenuBar* bar : f.index->findChildren<QMenuBar*>()) {
+        for (QAction* title : bar->actions()) {
+            if (!title->menu()) {
+                shown << QStringList{title->text(), title->objectName(), title->objectName(),
+                                     title->text()}
+                             .join(u' ');
+                continue;
+            }
+            for (QAction* entry : title->menu()->actions()) {
+                shown << QStringList{title->text(), title->menu()->objectName(),
+                                     entry->objectName(), entry->text()}
+                             .join(u' ');
+            }
+        }
+    }
+    QCOMPARE(shown, listed);
+}
+
 void IndexWindowTest::selectionLabelFollowsKeysAndMouse()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     QTest::keyClick(f.List1(), Qt::Key_Down);
     QVERIFY(!f.selected().isEmpty());
     QCOMPARE(f.Label2()->text(), f.selected());
@@ -270,7 +305,8 @@ void IndexWindowTest::selectionLabelFollowsKeysAndMouse()
 void IndexWindowTest::okWithNothingSelected()
 {
     IndexFixture f;
-    f.show(u"CAD");
+    QVERIFY(f.ok());
+    QVERIFY(f.show(u"CAD"));
     f.action("SAKIN")->trigger();
     QVERIFY(f.index && f.index->isVisible()); // the same window, shown again
     f.List1()->clearSelection();
@@ -284,6 +320,7 @@ void IndexWindowTest::okWithNothingSelected()
 void IndexWindowTest::okShowsTheLabelledEntry()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     f.jump("e");
     f.click("Command1");
     QCOMPARE(f.main->headwordText(), "EDO DRAM");
@@ -299,6 +336,7 @@ void IndexWindowTest::okShowsTheLabelledEntry()
 void IndexWindowTest::hiddenWindowKeepsItsState()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     f.jump("kaka");
     const int scroll = f.List1()->verticalScrollBar()->value();
     QVERIFY(scroll > 0);
@@ -306,7 +344,7 @@ void IndexWindowTest::hiddenWindowKeepsItsState()
     const QPointer<SAKUIN> before = f.index;
     QVERIFY(before); // hidden, not destroyed
     QVERIFY(!before->isVisible());
-    f.open();
+    QVERIFY(f.open());
     QVERIFY(f.index);
     QCOMPARE(f.index.data(), before.data());
     QCOMPARE(f.selected(), "カーソル");
@@ -318,7 +356,8 @@ void IndexWindowTest::hiddenWindowKeepsItsState()
 void IndexWindowTest::cancelDiscardsTheWindow()
 {
     IndexFixture f;
-    f.show(u"CAD");
+    QVERIFY(f.ok());
+    QVERIFY(f.show(u"CAD"));
     f.action("SAKIN")->trigger();
     f.jump("kaka");
     QPointer<SAKUIN> old = f.index;
@@ -327,7 +366,7 @@ void IndexWindowTest::cancelDiscardsTheWindow()
     QCOMPARE(f.main->headwordText(), "CAD"); // the fields are left as they were
     QVERIFY(!f.finders().indexWindow());
     QTRY_VERIFY(!old);
-    f.open();
+    QVERIFY(f.open());
     QVERIFY(f.selected().isEmpty());
     QVERIFY(f.Label2()->text().isEmpty());
 }
@@ -335,6 +374,7 @@ void IndexWindowTest::cancelDiscardsTheWindow()
 void IndexWindowTest::closeRequestActsAsCancel()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     QPointer<SAKUIN> old = f.index;
     f.index->close(); // what Alt+F4 asks through the window manager
     QVERIFY(f.main->isEnabled());
@@ -355,6 +395,7 @@ void IndexWindowTest::enterEscapeAndDoubleClickPressNothing()
 {
     QFETCH(int, input);
     IndexFixture f;
+    QVERIFY(f.ok());
     QListWidgetItem* item = f.List1()->item(5);
     if (input) {
         f.List1()->setCurrentItem(item);
@@ -381,6 +422,7 @@ void IndexWindowTest::firstUpOrDownSelectsTheFirstItem()
 {
     QFETCH(int, key);
     IndexFixture f;
+    QVERIFY(f.ok());
     QTest::keyClick(f.List1(), Qt::Key(key));
     QCOMPARE(f.selected(), "10BASE2");
     QCOMPARE(f.Label2()->text(), "10BASE2");
@@ -402,6 +444,7 @@ void IndexWindowTest::enterPressesTheFocusedButton()
     QFETCH(QString, button);
     QFETCH(int, key);
     IndexFixture f;
+    QVERIFY(f.ok());
     f.jump("KANJI");
     QTest::keyClick(f.List1(), Qt::Key_Tab);
     if (button == "Command2")
@@ -424,6 +467,7 @@ void IndexWindowTest::enterPressesTheFocusedButton()
 void IndexWindowTest::keyboardReachesEveryTitle()
 {
     IndexFixture f;
+    QVERIFY(f.ok());
     const auto rows = f.index->findChildren<QMenuBar*>();
     QCOMPARE(rows.size(), 2);
     QStringList titles;
@@ -438,27 +482,29 @@ void IndexWindowTest::keyboardReachesEveryTitle()
         }
         return {};
     };
+    // Presses a key in the open menu, or else in the focused widget; false when neither exists.
     const auto key = [](Qt::Key k) {
         QWidget* target = QApplication::activePopupWidget();
         if (!target)
             target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, k);
+        if (target)
+            QTest::keyClick(target, k);
+        return target != nullptr;
     };
 
     QTest::keyClick(f.List1(), Qt::Key_F10);
     QCOMPARE(active(), "数字");
     QStringList reached{active()};
     for (qsizetype i = 1; i < titles.size(); ++i) {
-        key(Qt::Key_Right);
+        QVERIFY(key(Qt::Key_Right));
         reached << active();
     }
     QCOMPARE(reached, titles);
-    key(Qt::Key_Right); // past 漢字, back to 数字
+    QVERIFY(key(Qt::Key_Right)); // past 漢字, back to 数字
     QCOMPARE(active(), "数字");
-    key(Qt::Key_Left); // and back onto 漢字, the last title of the second row
+    QVERIFY(key(Qt::Key_Left)); // and back onto 漢字, the last title of the second row
     QCOMPARE(active(), "漢字");
-    key(Qt::Key_Return);
+    QVERIFY(key(Qt::Key_Return));
     QCOMPARE(f.selected(), "圧縮ソフト");
     QVERIFY(active().isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.List1()); // the focus is back in the list
@@ -466,18 +512,18 @@ void IndexWindowTest::keyboardReachesEveryTitle()
     // た行 by keys, then its first entry: ターミネータ.
     QTest::keyClick(f.List1(), Qt::Key_F10);
     for (int i = 0; i < 9; ++i)
-        key(Qt::Key_Right);
+        QVERIFY(key(Qt::Key_Right));
     QCOMPARE(active(), "た行");
     QTRY_VERIFY(f.control<QMenu>("tg")->isVisible());
-    key(Qt::Key_Down);
-    key(Qt::Key_Return);
+    QVERIFY(key(Qt::Key_Down));
+    QVERIFY(key(Qt::Key_Return));
     QCOMPARE(f.selected(), "ターミネータ");
     QVERIFY(!f.control<QMenu>("tg")->isVisible());
     QCOMPARE(QApplication::focusWidget(), f.List1());
 
     // Esc leaves the bar.
     QTest::keyClick(f.List1(), Qt::Key_F10);
-    key(Qt::Key_Escape);
+    QVERIFY(key(Qt::Key_Escape));
     QVERIFY(active().isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.List1());
 }
@@ -487,6 +533,7 @@ void IndexWindowTest::keyboardReachesEveryTitle()
 void IndexWindowTest::searchCancelKeepsTheMainWindowDisabled()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     p.action("ZENB")->trigger();
     QPointer<QWidget> search = p.finders().searchDialog();
     QVERIFY(search);

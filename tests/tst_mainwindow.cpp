@@ -46,6 +46,7 @@ private:
 void MainWindowTest::startUpState()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     QCOMPARE(p.main->windowTitle(), "Vantrel用語");
     QCOMPARE(p.main->objectName(), "Vantrel");
     QVERIFY(p.Word()->text().isEmpty());
@@ -68,6 +69,7 @@ void MainWindowTest::startUpState()
 void MainWindowTest::menus()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     QStringList titles;
     for (QAction* title : p.main->menuBar()->actions())
         titles << title->text();
@@ -94,6 +96,7 @@ void MainWindowTest::menus()
 void MainWindowTest::geometryAndFrame()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     QWidget* client = p.main->centralWidget();
     QCOMPARE(client->size(), QSize(631, 409));
     // The given place, where the screen is wide enough; the test screen (800 pixels wide) is not,
@@ -146,7 +149,8 @@ void MainWindowTest::readOnlyFields()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QApplication::clipboard()->setText("pasted");
     QWidget* field = p.field(qPrintable(fieldName));
     field->setFocus();
@@ -164,7 +168,8 @@ void MainWindowTest::readOnlyFields()
 void MainWindowTest::fieldsStillSelectAndScroll()
 {
     ProgramFixture p;
-    p.show(u"SIMM");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM"));
     p.Word()->setFocus();
     p.Word()->home(false);
     QTest::keyClick(p.Word(), Qt::Key_End, Qt::ShiftModifier);
@@ -192,7 +197,8 @@ void MainWindowTest::shortcutsComeBeforeTheFields()
 {
     QFETCH(QString, fieldName);
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QWidget* field = p.field(qPrintable(fieldName));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Home);
@@ -224,7 +230,8 @@ void MainWindowTest::shortcutsComeBeforeTheFields()
 void MainWindowTest::fieldsNeverActOnTheWindowKeys()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     p.action("ZENB")->trigger();
     p.main->setMainEnabled(true); // as after a hit: the dialog stays open and active
     QTRY_COMPARE(QApplication::activeWindow(), p.finders().searchDialog());
@@ -242,7 +249,8 @@ void MainWindowTest::fieldsNeverActOnTheWindowKeys()
 void MainWindowTest::disabledWindowTakesNoInput()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     p.action("SAKIN")->trigger();
     QVERIFY(!p.main->isEnabled());
     const QPointer<SAKUIN> index = p.finders().indexWindow();
@@ -271,6 +279,7 @@ void MainWindowTest::disabledWindowTakesNoInput()
 void MainWindowTest::focusComesBackWhenEnabled()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     p.Word()->setFocus();
     p.action("ZENB")->trigger();
     QVERIFY(!p.main->isEnabled());
@@ -284,7 +293,8 @@ void MainWindowTest::focusComesBackWhenEnabled()
 void MainWindowTest::disabledWindowKeepsItsFieldsReadable()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     p.action("ZENB")->trigger();
     QVERIFY(!p.main->isEnabled());
     for (QWidget* field : {static_cast<QWidget*>(p.Word()), static_cast<QWidget*>(p.Text1()),
@@ -315,6 +325,7 @@ void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow()
 {
     QFETCH(QString, item);
     ProgramFixture p;
+    QVERIFY(p.ok());
     p.action(qPrintable(item))->trigger();
     QPointer<QWidget> atWork = p.finders().windowAtWork();
     QVERIFY(atWork);
@@ -327,20 +338,23 @@ void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow()
 void MainWindowTest::windowsAreMinimisedAndRestoredTogether()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     p.action("ZENB")->trigger();
     QPointer<QWidget> search = p.finders().searchDialog();
     QVERIFY(search);
     // What the window manager does, reported through the window system.
+    // False when the window has no native window to report the state through.
     const auto wmSets = [](QWidget* window, Qt::WindowState state) {
-        QVERIFY(window->windowHandle());
-        window->windowHandle()->setWindowState(state);
+        if (window->windowHandle())
+            window->windowHandle()->setWindowState(state);
+        return window->windowHandle() != nullptr;
     };
-    wmSets(search, Qt::WindowMinimized); // though the dialog asks for no minimise
+    QVERIFY(wmSets(search, Qt::WindowMinimized)); // though the dialog asks for no minimise
     QTRY_VERIFY(p.main->isMinimized());
-    wmSets(p.main.get(), Qt::WindowNoState); // the task bar brings the main window back
+    QVERIFY(wmSets(p.main.get(), Qt::WindowNoState)); // the task bar brings the main window back
     QTRY_VERIFY(!search->isMinimized());
     QTRY_COMPARE(QApplication::activeWindow(), search.data());
-    wmSets(p.main.get(), Qt::WindowMinimized);
+    QVERIFY(wmSets(p.main.get(), Qt::WindowMinimized));
     QTRY_VERIFY(search->isMinimized());
 }
 
@@ -359,6 +373,7 @@ void MainWindowTest::showEntryForEveryEntry()
     if (!m_shared) // one window for all 894 rows
         m_shared = std::make_unique<ProgramFixture>();
     ProgramFixture& p = *m_shared;
+    QVERIFY(p.ok());
     QFETCH(int, position);
     QFETCH(bool, byLabel);
     const dictionary::TermEntry& entry = dictionary::termTable()[std::size_t(position - 1)];
@@ -381,9 +396,10 @@ void MainWindowTest::showEntryForEveryEntry()
 void MainWindowTest::entryWithoutReadingBlanksTheReading()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QVERIFY(!p.yomi()->text().isEmpty());
-    p.show(u"外字");
+    QVERIFY(p.show(u"外字"));
     QVERIFY(p.yomi()->text().isEmpty());
     QCOMPARE(p.Word()->text(), "外字");
 }
@@ -400,11 +416,12 @@ void MainWindowTest::exitEndsTheEventLoop()
     QFETCH(bool, byFrame);
     m_shared.reset();
     ProgramFixture p;
+    QVERIFY(p.ok());
     // The index window has been used and so only hidden; the search dialog is still open.
     p.action("SAKIN")->trigger();
-    p.show(u"CAD");
+    QVERIFY(p.show(u"CAD"));
     p.action("ZENB")->trigger();
-    p.show(u"CAD");
+    QVERIFY(p.show(u"CAD"));
     QVERIFY(p.finders().indexWindow() && !p.finders().indexWindow()->isVisible());
     QVERIFY(p.finders().searchDialog() && p.finders().searchDialog()->isVisible());
 

@@ -74,10 +74,12 @@ void NoJapaneseFontTest::saysSoOnceOnStandardErrorAndInABox()
     QList<FakeDialogs::Message> first, second;
     {
         ProgramFixture p;
+        QVERIFY(p.ok());
         first = p.dialogs.messages;
     }
     {
         ProgramFixture again; // a second start-up in the same run says nothing more
+        QVERIFY(again.ok());
         second = again.dialogs.messages;
     }
     const QString errors = capture.text();

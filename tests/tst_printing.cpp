@@ -39,7 +39,8 @@ private slots:
 void PrintingTest::cancelShowsTheMessage()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     p.dialogs.acceptPrint = false;
     QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(p.dialogs.printDialogs, 1);
@@ -51,7 +52,8 @@ void PrintingTest::cancelShowsTheMessage()
 void PrintingTest::printerFailureShowsTheMessage()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     p.dialogs.acceptPrint = true;
     p.dialogs.choosePrinterWith = [](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -66,7 +68,8 @@ void PrintingTest::printerFailureShowsTheMessage()
 void PrintingTest::printThatRunsThroughShowsNothing()
 {
     ProgramFixture p;
-    p.show(u"外字");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"外字"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("out.pdf");
     {

@@ -475,6 +475,7 @@ void RandomUseTest::windowsKeepTheirRulesUnderRandomUse()
     qInfo("seed %u, %d events (replay with VANTREL_RANDOM_SEED=%u)", seed, events, seed);
 
     ProgramFixture p;
+    QVERIFY(p.ok());
     RandomUse use(p, seed);
     for (int n = 1; n <= events; ++n) {
         if (!use.step(n)) {

@@ -21,15 +21,19 @@ struct SearchFixture : ProgramFixture {
 
     SearchFixture()
     {
-        show(u"CAD"); // a term on show, so emptying the fields is seen
-        open();
+        // A term on show, so emptying the fields is seen.
+        if (ok() && setUp(show(u"CAD"), "no entry is labelled CAD"))
+            (void)open();
     }
-    void open()
+    // Opens the dialog from the main window's menu; false when it does not open and take the
+    // focus.
+    [[nodiscard]] bool open()
     {
         action("ZENB")->trigger();
         dialog = finders().searchDialog();
-        QVERIFY(dialog);
-        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        return setUp(dialog, "the search dialog did not open") &&
+               setUp(QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; }),
+                     "the search dialog did not become active");
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -104,6 +108,7 @@ private slots:
 void SearchDialogTest::newDialog()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     QCOMPARE(f.dialog->windowTitle(), "語句検索");
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.box()->text().isEmpty());
@@ -137,6 +142,7 @@ void SearchDialogTest::newDialog()
 void SearchDialogTest::typingTurnsLettersUpperAndEmptiesTheFields()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     QTest::keyClick(f.box(), Qt::Key_P, Qt::NoModifier);
     QVERIFY(f.fieldsEmpty()); // the first key already empties them
     f.type("c");
@@ -163,6 +169,7 @@ void SearchDialogTest::typedCharacters()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     SearchFixture f;
+    QVERIFY(f.ok());
     f.type(typed);
     QCOMPARE(f.box()->text(), expected);
 }
@@ -180,6 +187,7 @@ void SearchDialogTest::controlKeysEmptyTheFieldsAndPressNothing()
 {
     QFETCH(int, key);
     SearchFixture f;
+    QVERIFY(f.ok());
     f.box()->setText("PC");
     f.box()->end(false);
     f.main->setHeadwordText(u"CAD"); // something on show again
@@ -205,6 +213,7 @@ void SearchDialogTest::inputMethodCommit()
 {
     QFETCH(QString, commit);
     SearchFixture f;
+    QVERIFY(f.ok());
     QInputMethodEvent preedit(commit, {});
     QApplication::sendEvent(f.box(), &preedit);
     QInputMethodEvent event;
@@ -222,6 +231,7 @@ void SearchDialogTest::inputMethodCommit()
 void SearchDialogTest::pasteIsTreatedLikeTyping()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     QApplication::clipboard()->setText("edo ram");
     QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.box()->text(), "EDO RAM");
@@ -247,6 +257,7 @@ void SearchDialogTest::hits()
     QFETCH(QString, typed);
     QFETCH(QString, headword);
     SearchFixture f;
+    QVERIFY(f.ok());
     f.search(typed);
     const dictionary::TermEntry* entry = dictionary::findByHeadword(toView(headword));
     QVERIFY(entry);
@@ -287,6 +298,7 @@ void SearchDialogTest::misses()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     SearchFixture f;
+    QVERIFY(f.ok());
     f.search(typed);
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages[0].title, "Vantrel用語");
@@ -300,6 +312,7 @@ void SearchDialogTest::misses()
 void SearchDialogTest::emptyBoxAfterOpening()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     f.click("Command1"); // nothing typed since CAD was put on show
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.main->headwordText(), "CAD");
@@ -313,11 +326,12 @@ void SearchDialogTest::emptyBoxAfterOpening()
 void SearchDialogTest::searchingAgainAfterAHit()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     f.search("pc");
     QVERIFY(f.main->isEnabled());
     const QPointer<ZENBU1> before = f.dialog;
     QVERIFY(before); // a hit leaves the dialog open
-    f.open();
+    QVERIFY(f.open());
     QVERIFY(f.dialog);
     QCOMPARE(f.dialog.data(), before.data());
     QCOMPARE(f.box()->text(), "PC"); // unchanged
@@ -327,6 +341,7 @@ void SearchDialogTest::searchingAgainAfterAHit()
 void SearchDialogTest::cancelAfterTyping()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     f.type("pent");
     QPointer<ZENBU1> old = f.dialog;
     f.click("Command2");
@@ -334,19 +349,20 @@ void SearchDialogTest::cancelAfterTyping()
     QVERIFY(f.fieldsEmpty());
     QVERIFY(!f.finders().searchDialog());
     QTRY_VERIFY(!old);
-    f.open();
+    QVERIFY(f.open());
     QVERIFY(f.box()->text().isEmpty());
 }
 
 void SearchDialogTest::indexButtonHandsOver()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     // The index window was used before and only hidden: it comes back as it was.
     f.finders().openIndex();
     QVERIFY(f.finders().indexWindow());
     f.finders().indexWindow()->jumpTo(u"CAD");
     f.finders().hideIndex();
-    f.open();
+    QVERIFY(f.open());
     QPointer<ZENBU1> old = f.dialog;
     f.click("Command3");
     const QPointer<SAKUIN> index = f.finders().indexWindow();
@@ -360,6 +376,7 @@ void SearchDialogTest::indexButtonHandsOver()
 void SearchDialogTest::closeRequestActsAsCancel()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     QPointer<ZENBU1> old = f.dialog;
     f.dialog->close(); // what Alt+F4 asks through the window manager
     QVERIFY(f.main->isEnabled());
@@ -420,11 +437,12 @@ void SearchDialogTest::compositionEmptiesTheFields()
     QFETCH(QString, commit);
     QFETCH(bool, empties);
     SearchFixture f;
+    QVERIFY(f.ok());
     if (!composing.isEmpty()) {
         compose(f.box(), composing);
         QVERIFY(f.fieldsEmpty());
     }
-    f.show(u"CAD"); // on show again, as after a hit while the dialog stays open
+    QVERIFY(f.show(u"CAD")); // on show again, as after a hit while the dialog stays open
     compose(f.box(), preedit, commit);
     if (empties) {
         QVERIFY(f.fieldsEmpty());
@@ -458,6 +476,7 @@ void SearchDialogTest::committedFullWidthTextArrivesAsAscii()
     QFETCH(QString, commit);
     QFETCH(QString, headword);
     SearchFixture f;
+    QVERIFY(f.ok());
     compose(f.box(), commit);
     compose(f.box(), {}, commit);
     QCOMPARE(f.box()->text(), headword);
@@ -471,6 +490,7 @@ void SearchDialogTest::committedFullWidthTextArrivesAsAscii()
 void SearchDialogTest::compositionIsLeftAlone()
 {
     SearchFixture f;
+    QVERIFY(f.ok());
     f.type("ab");
     // A plain line edit of the same look shows what an untouched composition looks like.
     QLineEdit plain(f.box()->parentWidget());
@@ -512,6 +532,7 @@ void SearchDialogTest::pastedAndDroppedFullWidthTextFolds()
     QFETCH(QString, text);
     QFETCH(QString, arrives);
     SearchFixture f;
+    QVERIFY(f.ok());
     if (drop) {
         QMimeData data;
         data.setText(text);
@@ -546,6 +567,7 @@ void SearchDialogTest::enterPressesTheFocusedButton()
     QFETCH(int, tabs);
     QFETCH(int, key);
     SearchFixture f;
+    QVERIFY(f.ok());
     f.box()->setFocus();
     f.type("pc");
     for (int i = 0; i < tabs; ++i)

@@ -479,6 +479,7 @@ void StartupTest::noFontWordWhereJapaneseFontsAreInstalled()
 {
     QVERIFY(JapaneseFontCheck::haveJapaneseFont());
     ProgramFixture p;
+    QVERIFY(p.ok());
     QCOMPARE(p.dialogs.messages.size(), 0);
 }
 

@@ -109,7 +109,8 @@ private slots:
 void SystemDialogsTest::saveDialogSettingsAndAnswer()
 {
     Program p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QTemporaryDir dir;
     const QString path = dir.filePath("memo"); // an existing file, typed without an extension
     {
@@ -182,7 +183,8 @@ void SystemDialogsTest::saveDialogSettingsAndAnswer()
 void SystemDialogsTest::saveDialogOnProcFolder()
 {
     Program p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     bool listed = false;
     bool typed = false;
     whenModalOpens([&](QWidget* modal) {
@@ -220,6 +222,7 @@ void SystemDialogsTest::saveDialogOnProcFolder()
 void SystemDialogsTest::missMessageForHugeQuery()
 {
     Program p;
+    QVERIFY(p.ok());
     p.action("ZENB")->trigger();
     ZENBU1* search = p.finders().searchDialog();
     QVERIFY(search);

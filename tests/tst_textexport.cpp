@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 #include "SafeFileWriter.h"
 #include "SaveFailure.h"
+#include "TestEnvironment.h"
 #include "TextExport.h"
 
 #include <QDir>
@@ -33,11 +34,11 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+// Writes `bytes` as the whole content of the file; false when that fails.
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString decode932(const QByteArray& bytes)
@@ -260,8 +261,9 @@ void TextExportTest::exactBytes()
 {
     QFETCH(QString, label);
     ProgramFixture p;
+    QVERIFY(p.ok());
     if (!label.isEmpty())
-        p.show(toView(label));
+        QVERIFY(p.show(toView(label)));
     QTemporaryDir dir;
     const QString path = dir.filePath("term.txt");
     p.dialogs.savePath = path;
@@ -318,10 +320,11 @@ void TextExportTest::codePage932Extensions()
 
     // The same characters in saved files of real entries, which convert back unchanged.
     ProgramFixture p;
+    QVERIFY(p.ok());
     const dictionary::TermEntry* entry = text == "Ⅱ" ? dictionary::findByLabel(u"PENTIUMⅡ")
                                                      : firstExplanationHolding(text[0].unicode());
     QVERIFY2(entry, "some entry holds the character");
-    p.show(entry->indexLabel);
+    QVERIFY(p.show(entry->indexLabel));
     QTemporaryDir dir;
     p.dialogs.savePath = dir.filePath("x.txt");
     p.action("save")->trigger();
@@ -353,8 +356,9 @@ void TextExportTest::dialogSettings()
     QFETCH(QString, label);
     QFETCH(QString, initialName);
     ProgramFixture p;
+    QVERIFY(p.ok());
     if (!label.isEmpty())
-        p.show(toView(label));
+        QVERIFY(p.show(toView(label)));
     p.action("save")->trigger(); // the fake dialog cancels
     QCOMPARE(p.dialogs.saveDialogs, 1);
     QCOMPARE(p.dialogs.initialName, initialName);
@@ -368,7 +372,8 @@ void TextExportTest::dialogSettings()
 void TextExportTest::noExtensionIsAdded()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QTemporaryDir dir;
     p.dialogs.savePath = dir.filePath("memo");
     p.action("save")->trigger();
@@ -379,10 +384,11 @@ void TextExportTest::noExtensionIsAdded()
 void TextExportTest::savingTwiceAndOverwriting()
 {
     ProgramFixture p;
+    QVERIFY(p.ok());
     QTemporaryDir dir;
     const QString path = dir.filePath("term.txt");
-    writeFile(path, QByteArray(5000, 'x')); // an existing, longer file
-    p.show(u"CAD");
+    QVERIFY(writeFile(path, QByteArray(5000, 'x'))); // an existing, longer file
+    QVERIFY(p.show(u"CAD"));
     p.dialogs.savePath = path;
     p.action("save")->trigger();
     const QByteArray once = readAll(path);
@@ -396,7 +402,8 @@ void TextExportTest::savingTwiceAndOverwriting()
 void TextExportTest::cancelWritesNothing()
 {
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QTemporaryDir dir;
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -426,10 +433,11 @@ void TextExportTest::failuresKeepTheOldFile()
     QFETCH(QString, relativePath);
     QFETCH(QString, reason);
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    writeFile(dir.filePath("file"), "old");
+    QVERIFY(writeFile(dir.filePath("file"), "old"));
     const QString path = dir.filePath(relativePath);
     p.dialogs.savePath = path;
     p.action("save")->trigger();
@@ -446,7 +454,8 @@ void TextExportTest::readOnlyFolder()
     QString why;
     const bool root = canMount(&why);
     ProgramFixture p;
-    p.show(u"CAD");
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
     const QByteArray old = "the old content\r\n";
     // As root, permissions do not stop a write: use a file system mounted read-only instead.
     std::unique_ptr<ScratchMount> mount;
@@ -458,7 +467,7 @@ void TextExportTest::readOnlyFolder()
         folder = mount->path();
     }
     const QString path = folder + "/term.txt";
-    writeFile(path, old);
+    QVERIFY(writeFile(path, old));
     if (root)
         QVERIFY(mount->remount("ro"));
     else
@@ -519,7 +528,7 @@ void TextExportTest::targets()
     QFETCH(QString, reason);
     const bool root = ::geteuid() == 0;
     if (needsRoot(target) && !root) {
-        if (qEnvironmentVariableIsSet("CI"))
+        if (runningUnderCi())
             QFAIL("CI runs as root and must run this case");
         QSKIP("owners, device nodes and mounts need root");
     }
@@ -554,7 +563,7 @@ void TextExportTest::targets()
 
     switch (target) {
     case Target::Plain:
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         QVERIFY(QFile::setPermissions(filePath,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(run("setfacl", {"-m", "u:1234:r", filePath}));
@@ -563,7 +572,7 @@ void TextExportTest::targets()
             QCOMPARE(::chown(QFile::encodeName(filePath).constData(), -1, kOtherUser), 0);
         break;
     case Target::OtherOwner:
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         QCOMPARE(::chown(QFile::encodeName(filePath).constData(), kOtherUser, kOtherUser), 0);
         QCOMPARE(::chmod(QFile::encodeName(filePath).constData(), 0640), 0);
         break;
@@ -571,7 +580,7 @@ void TextExportTest::targets()
     case Target::FullDiskHardLinks:
     case Target::PartWayInPlace:
         // Empty on the full disk, so that the new content needs a block that is not there.
-        writeFile(filePath, target == Target::FullDiskHardLinks ? QByteArray() : old);
+        QVERIFY(writeFile(filePath, target == Target::FullDiskHardLinks ? QByteArray() : old));
         twin = folder + "/twin.txt";
         QCOMPARE(
             ::link(QFile::encodeName(filePath).constData(), QFile::encodeName(twin).constData()),
@@ -580,7 +589,7 @@ void TextExportTest::targets()
     case Target::UnwritableFolder:
         QVERIFY(QDir(folder).mkdir("locked"));
         filePath = savePath = folder + "/locked/term.txt";
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         // Root passes every permission check: the save then runs as another user, who owns
         // the file but may not write the folder.
         if (root) {
@@ -606,7 +615,7 @@ void TextExportTest::targets()
         break;
     case Target::Symlink:
         filePath = folder + "/real.txt";
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         QVERIFY(QFile::link("real.txt", savePath));
         break;
     case Target::DanglingSymlink:
@@ -618,10 +627,10 @@ void TextExportTest::targets()
         QVERIFY(QFile::link("term.txt", folder + "/loop.txt"));
         break;
     case Target::FullDisk:
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         break;
     case Target::PartWayReplaced:
-        writeFile(filePath, old);
+        QVERIFY(writeFile(filePath, old));
         break;
     case Target::ProcFile:
         filePath = savePath = "/proc/version";
@@ -648,7 +657,8 @@ void TextExportTest::targets()
         QDir(listed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
     ProgramFixture p;
-    p.show(u"SIMM"); // nearly 1,000 bytes: longer than the old content and the size limit
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM")); // nearly 1,000 bytes: longer than the old content and the size limit
     const QByteArray expected = *TextExport::toCodePage932(
         p.main->bannerText() + "\r\n" + p.main->headwordText() + "\r\n" + p.main->readingText() +
         "\r\n" + p.main->explanationText() + "\r\n");
@@ -721,7 +731,7 @@ void TextExportTest::unmappableCharacterIsRefused()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("term.txt");
-    writeFile(path, "old");
+    QVERIFY(writeFile(path, "old"));
     const QString loneHigh(QChar(0xD800)), loneLow(QChar(0xDC00));
     for (const QString& text : {QString("é"), QString("😀"), QString("¥"), QString("—"),
                                 QString("〜"), loneHigh, "X" + loneHigh, loneLow + "X"}) {
@@ -739,7 +749,7 @@ void TextExportTest::oneWayMappingIsRefused()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("term.txt");
-    writeFile(path, "old");
+    QVERIFY(writeFile(path, "old"));
     const QString text = QStringLiteral("A") + QChar(0xF86F);
     QVERIFY(!TextExport::toCodePage932(text));
     QVERIFY(TextExport::writeTerm(path, "banner\r\n", "X", "", text));

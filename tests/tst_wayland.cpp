@@ -11,6 +11,7 @@
 
 #include "ProgramFixture.h"
 #include "TermTable.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -259,7 +260,7 @@ void WaylandTest::initTestCase()
     const bool ready = !QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() &&
                        !QStandardPaths::findExecutable(QStringLiteral("wl-paste")).isEmpty();
     if (!ready) {
-        if (qEnvironmentVariableIsSet("CI"))
+        if (runningUnderCi())
             QFAIL("CI must run this test: weston or wl-paste (wl-clipboard) is missing");
         QSKIP("needs weston and wl-clipboard");
     }
@@ -295,7 +296,8 @@ QString WaylandTest::programOutput(QProcess& program) const
 QByteArray WaylandTest::expectedSave(std::u16string_view label)
 {
     ProgramFixture p;
-    p.show(label);
+    if (!p.ok() || !p.show(label))
+        return QByteArrayLiteral("<the offscreen program did not show the entry>");
     const QString path = m_scratch->filePath(QStringLiteral("expected.txt"));
     p.dialogs.savePath = path;
     p.action("save")->trigger();
@@ -374,6 +376,7 @@ void WaylandTest::keysSearchSaveAndClipboard()
             kWaitMs),
         qPrintable(programOutput(program) + QString::fromLocal8Bit(paste.readAllStandardError())));
     ProgramFixture offscreen;
+    QVERIFY(offscreen.ok());
     QCOMPARE(QString::fromUtf8(pasted), offscreen.main->bannerText());
 
     // wl-paste took the focus for a moment; Ctrl+E once the main window has it again. The

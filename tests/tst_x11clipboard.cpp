@@ -2,6 +2,7 @@
 // program runs. ctest runs it through tests/with-xvfb.sh, which gives it a private Xvfb.
 
 #include "ProgramFixture.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,13 +19,14 @@ void X11ClipboardTest::otherProgramsReadTheBanner()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         QStandardPaths::findExecutable("xclip").isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
+        if (runningUnderCi())
             QFAIL("CI must run this test: Xvfb or xclip is missing");
         QSKIP("needs Xvfb and xclip");
     }
     ProgramFixture p;
+    QVERIFY(p.ok());
     QCOMPARE(QApplication::activeWindow(), p.main.get());
-    p.show(u"SIMM");
+    QVERIFY(p.show(u"SIMM"));
     p.Text1()->setFocus();
     p.Text1()->selectAll();
     QTest::keyClick(p.Text1(), Qt::Key_C, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -14,10 +15,22 @@ QByteArray utf8(std::u16string_view text)
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
 }
 
+constexpr char kUsage[] =
+    "Usage: vantrel-term-dump [--help]\n"
+    "Prints every entry of the term table as one UTF-8 line: position, index label, headword,\n"
+    "reading and explanation, tab-separated, in index order, without a header.\n";
+
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    // --help asks for the usage; any other argument is a mistake, answered with the usage on
+    // standard error and exit status 2.
+    if (argc > 1) {
+        const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
+    }
     int position = 0;
     for (const dictionary::TermEntry& e : dictionary::termTable()) {
         const QByteArray line = QByteArray::number(++position) + '\t' + utf8(e.indexLabel) + '\t' +
