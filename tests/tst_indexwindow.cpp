@@ -115,6 +115,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void keyboardReachesEveryTitle();
+    void altAloneHighlightsOneTitle();
     void searchCancelKeepsTheMainWindowDisabled();
 };
 
@@ -558,4 +559,31 @@ void IndexWindowTest::searchCancelKeepsTheMainWindowDisabled()
 }
 
 QTEST_MAIN(IndexWindowTest)
+// Alt pressed and released alone starts the bar at its first title, as F10 does, and only there:
+// the rows must not answer Alt on their own as well, each highlighting its first title.
+void IndexWindowTest::altAloneHighlightsOneTitle()
+{
+    IndexFixture f;
+    QVERIFY(f.ok());
+    const auto rows = f.index->findChildren<QMenuBar*>();
+    QCOMPARE(rows.size(), 2);
+    const auto highlighted = [&] {
+        QStringList titles;
+        for (QMenuBar* row : rows) {
+            if (row->activeAction())
+                titles << row->activeAction()->text();
+        }
+        return titles;
+    };
+    QTest::keyPress(f.List1(), Qt::Key_Alt);
+    QTest::keyRelease(f.List1(), Qt::Key_Alt, Qt::AltModifier);
+    QCOMPARE(highlighted(), QStringList{QStringLiteral("数字")});
+    QWidget* bar = QApplication::focusWidget();
+    QVERIFY(bar);
+    QTest::keyPress(bar, Qt::Key_Alt);
+    QTest::keyRelease(bar, Qt::Key_Alt, Qt::AltModifier);
+    QCOMPARE(highlighted(), QStringList());
+    QCOMPARE(QApplication::focusWidget(), f.List1());
+}
+
 #include "tst_indexwindow.moc"

@@ -49,8 +49,9 @@ void MenuRows::setTitles(const QList<QAction*>& titles)
         newRow()->addActions(rowTitles);
     }
 
-    // Each QMenuBar answers Alt on its own through a filter on the window. Filters run newest
-    // first: installed again after the rows, this one sees Alt first and keeps it from them.
+    // Each QMenuBar watches the window for Alt on its own, from the shortcut-override event that
+    // comes before the key press. Filters run newest first: installed again after the rows, this
+    // one sees that event first and keeps it from them (see eventFilter).
     parent()->removeEventFilter(this);
     parent()->installEventFilter(this);
     // A command chosen from a menu ends the keyboard use of the bar.
@@ -200,6 +201,13 @@ bool MenuRows::windowKey(QEvent* event)
 bool MenuRows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride && watched == parent()) {
+        // A row that saw Alt here would take the keyboard for itself, its own row only; Alt is
+        // left to MenuRows instead, which treats the rows as one bar. No shortcut is Alt alone.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta)
+            return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     if (auto* row = qobject_cast<QMenuBar*>(watched); row && m_rows.contains(row)) {
