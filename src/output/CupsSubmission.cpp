@@ -120,9 +120,9 @@ bool submit(const QString& destination, QIODevice& pdf, const QString& title,
     // The window keeps working while the server takes the job; each of the server's answers is
     // bounded, so the wait is too.
     const auto accepted = std::make_shared<std::atomic<bool>>(false);
-    const BackgroundCall::Outcome outcome = BackgroundCall::run(
-        [accepted, job = std::move(job)] { *accepted = sendJob(job); },
-        std::chrono::milliseconds::zero());
+    const BackgroundCall::Outcome outcome =
+        BackgroundCall::run([accepted, job = std::move(job)] { *accepted = sendJob(job); },
+                            std::chrono::milliseconds::zero());
     return outcome == BackgroundCall::Outcome::Finished && *accepted;
 }
 

@@ -274,8 +274,8 @@ std::optional<Cause> writeInPlace(const QByteArray& path, const struct stat& old
         return Cause::General; // replaced by another file since it was looked at
 
     QByteArray overwritten;
-    if (const int error = readStart(fd.get(), qMin<qsizetype>(bytes.size(), now.st_size),
-                                    &overwritten))
+    if (const int error =
+            readStart(fd.get(), qMin<qsizetype>(bytes.size(), now.st_size), &overwritten))
         return fromErrno(error);
     int error = writeAllAt(fd.get(), bytes, 0);
     if (error == 0 && ::fsync(fd.get()) != 0)
