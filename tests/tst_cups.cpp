@@ -19,11 +19,16 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -249,6 +254,128 @@ private:
     QList<int> m_clients;
 };
 
+// A slow but working print server: a Unix socket that passes everything on to the real
+// scheduler, holding back each answer (the first data after a request) by `delay`. It runs on a
+// thread of its own, so that it answers while the program's thread is busy.
+class SlowProxy {
+public:
+    SlowProxy(const QString& path, const QString& scheduler, std::chrono::milliseconds delay)
+        : m_scheduler(scheduler)
+        , m_delay(delay)
+    {
+        m_listener = listenOn(path);
+        if (m_listener >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~SlowProxy()
+    {
+        if (m_thread.joinable()) {
+            ::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_listener, m_stop[0], m_stop[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    bool listening() const { return m_thread.joinable(); }
+    int connections() const { return m_connections; }
+
+private:
+    static sockaddr_un addressOf(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::copy_n(name.begin(), qMin(name.size(), qsizetype(sizeof address.sun_path) - 1),
+                    address.sun_path);
+        return address;
+    }
+    static int listenOn(const QString& path)
+    {
+        const sockaddr_un address = addressOf(path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 &&
+            (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+             ::listen(fd, 16) != 0)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // One client and its connection to the scheduler; `answering` is false until the scheduler
+    // sends the first data after the client's last.
+    struct Pair {
+        int client;
+        int server;
+        bool answering;
+    };
+
+    void serve()
+    {
+        QList<Pair> pairs;
+        char buffer[65536];
+        for (;;) {
+            QList<pollfd> fds{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Pair& pair : std::as_const(pairs)) {
+                fds.append({pair.client, POLLIN, 0});
+                fds.append({pair.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0 && errno != EINTR)
+                break;
+            if (fds[0].revents)
+                break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                const sockaddr_un address = addressOf(m_scheduler);
+                const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (client >= 0 && server >= 0 &&
+                    ::connect(server, reinterpret_cast<const sockaddr*>(&address),
+                              sizeof address) == 0) {
+                    pairs.append({client, server, false});
+                    ++m_connections;
+                } else {
+                    ::close(client);
+                    ::close(server);
+                }
+            }
+            for (qsizetype i = pairs.size() - 1; i >= 0; --i) {
+                Pair& pair = pairs[i];
+                bool closed = false;
+                if (fds[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(pair.client, buffer, sizeof buffer);
+                    closed = n <= 0 || ::write(pair.server, buffer, size_t(n)) != n;
+                    pair.answering = false;
+                }
+                if (!closed && fds[3 + 2 * i].revents) {
+                    if (!pair.answering)
+                        std::this_thread::sleep_for(m_delay);
+                    pair.answering = true;
+                    const ssize_t n = ::read(pair.server, buffer, sizeof buffer);
+                    closed = n <= 0 || ::write(pair.client, buffer, size_t(n)) != n;
+                }
+                if (closed) {
+                    ::close(pair.client);
+                    ::close(pair.server);
+                    pairs.removeAt(i);
+                }
+            }
+        }
+        for (const Pair& pair : std::as_const(pairs)) {
+            ::close(pair.client);
+            ::close(pair.server);
+        }
+    }
+
+    QString m_scheduler;
+    std::chrono::milliseconds m_delay;
+    std::atomic<int> m_connections = 0;
+    int m_listener = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
 // Points libcups's server choice at `server` while the object lives; libcups reads it anew on
 // every thread that first asks, as the program's print server check does.
 class ServerChoice {
@@ -312,6 +439,7 @@ enum class Target {
 
 enum class Case {
     WorkingQueue,
+    SlowServer,
     StoppedQueue,
     RejectingQueue,
     QueueRemovedAfterDialog,
@@ -400,6 +528,8 @@ void CupsTest::print_data()
     // The scheduler's restart comes first, so the cases after it print over new connections.
     QTest::newRow("scheduler gone after the dialog") << Case::SchedulerGoneAfterDialog << false;
     QTest::newRow("working queue") << Case::WorkingQueue << true;
+    // Each answer a second late: the list of printers and the job still go through.
+    QTest::newRow("slow but working server") << Case::SlowServer << true;
     QTest::newRow("stopped queue: the job waits") << Case::StoppedQueue << true;
     QTest::newRow("queue rejects jobs") << Case::RejectingQueue << false;
     QTest::newRow("queue removed after the dialog") << Case::QueueRemovedAfterDialog << false;
@@ -449,8 +579,19 @@ void CupsTest::print()
     if (situation == Case::RejectingQueue)
         m_cups.lp("cupsreject", {kQueue});
 
+    QTemporaryDir scratch;
+    std::unique_ptr<SlowProxy> proxy;
+    std::unique_ptr<ServerChoice> choice;
+    if (situation == Case::SlowServer) {
+        proxy = std::make_unique<SlowProxy>(scratch.filePath("slow.sock"), m_cups.socket(),
+                                            std::chrono::milliseconds(1000));
+        QVERIFY(proxy->listening());
+        choice = std::make_unique<ServerChoice>(scratch.filePath("slow.sock"));
+    }
+
     ProgramFixture p;
     p.show(u"SIMM");
+    p.dialogs.printerInstalled.reset(); // the program asks the scheduler itself
     p.dialogs.acceptPrint = true;
     QString chosen;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
@@ -495,6 +636,8 @@ void CupsTest::print()
     }
 
     QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(m_cups.log()));
+    if (proxy) // the check for printers and the job each came through the slow server
+        QVERIFY(proxy->connections() >= 2);
     if (situation == Case::StoppedQueue) {
         QCOMPARE(m_cups.pendingJobs().size(), 1); // waits in the queue until it is started
         return;
