@@ -16,12 +16,14 @@ public:
     };
 
     std::optional<QString> savePath;                  // the save dialog's answer; nothing: cancel
+    std::optional<bool> printerInstalled = true;      // nothing: ask the real print server
     bool acceptPrint = false;                         // the print dialog's answer
     std::function<void(QPrinter&)> choosePrinterWith; // what the user picks in it
 
     int saveDialogs = 0;
     QString initialName;
     QStringList nameFilters;
+    int printerSearches = 0;
     int printDialogs = 0;
     QList<Message> messages;
 
@@ -32,6 +34,15 @@ public:
         initialName = name;
         nameFilters = filters;
         return savePath;
+    }
+
+    PrintServerCheck::Result findPrinters() override
+    {
+        ++printerSearches;
+        if (!printerInstalled)
+            return PrintServerCheck::findPrinters();
+        return *printerInstalled ? PrintServerCheck::Result::PrintersFound
+                                 : PrintServerCheck::Result::NoPrinter;
     }
 
     bool choosePrinter(QWidget*, QPrinter& printer) override

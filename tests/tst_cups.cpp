@@ -5,19 +5,31 @@
 
 #include "PdfText.h"
 #include "ProgramFixture.h"
+#include "PrintServerCheck.h"
 #include "TestEnvironment.h"
+#include "Watchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -197,8 +209,233 @@ private:
     bool m_mounted = false;
 };
 
+// A print server that accepts every connection and never answers: a Unix socket whose
+// connections are accepted as the event loop runs and kept open, unanswered, until it goes.
+class SilentServer {
+public:
+    explicit SilentServer(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0 ||
+            ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 16) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+            const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                m_clients.append(client);
+        });
+    }
+    ~SilentServer()
+    {
+        m_notifier.reset();
+        for (const int client : std::as_const(m_clients))
+            ::close(client);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool listening() const { return m_notifier != nullptr; }
+    int accepted() const { return int(m_clients.size()); }
+
+private:
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QList<int> m_clients;
+};
+
+// A slow but working print server: a Unix socket that passes everything on to the real
+// scheduler, holding back each answer (the first data after a request) by `delay`. It runs on a
+// thread of its own, so that it answers while the program's thread is busy.
+class SlowProxy {
+public:
+    SlowProxy(const QString& path, const QString& scheduler, std::chrono::milliseconds delay)
+        : m_scheduler(scheduler)
+        , m_delay(delay)
+    {
+        m_listener = listenOn(path);
+        if (m_listener >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~SlowProxy()
+    {
+        if (m_thread.joinable()) {
+            ::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_listener, m_stop[0], m_stop[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    bool listening() const { return m_thread.joinable(); }
+    int connections() const { return m_connections; }
+
+private:
+    static sockaddr_un addressOf(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::copy_n(name.begin(), qMin(name.size(), qsizetype(sizeof address.sun_path) - 1),
+                    address.sun_path);
+        return address;
+    }
+    static int listenOn(const QString& path)
+    {
+        const sockaddr_un address = addressOf(path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 &&
+            (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+             ::listen(fd, 16) != 0)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // One client and its connection to the scheduler; `answering` is false until the scheduler
+    // sends the first data after the client's last.
+    struct Pair {
+        int client;
+        int server;
+        bool answering;
+    };
+
+    void serve()
+    {
+        QList<Pair> pairs;
+        char buffer[65536];
+        for (;;) {
+            QList<pollfd> fds{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Pair& pair : std::as_const(pairs)) {
+                fds.append({pair.client, POLLIN, 0});
+                fds.append({pair.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0 && errno != EINTR)
+                break;
+            if (fds[0].revents)
+                break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                const sockaddr_un address = addressOf(m_scheduler);
+                const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (client >= 0 && server >= 0 &&
+                    ::connect(server, reinterpret_cast<const sockaddr*>(&address),
+                              sizeof address) == 0) {
+                    pairs.append({client, server, false});
+                    ++m_connections;
+                } else {
+                    ::close(client);
+                    ::close(server);
+                }
+            }
+            for (qsizetype i = pairs.size() - 1; i >= 0; --i) {
+                Pair& pair = pairs[i];
+                bool closed = false;
+                if (fds[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(pair.client, buffer, sizeof buffer);
+                    closed = n <= 0 || ::write(pair.server, buffer, size_t(n)) != n;
+                    pair.answering = false;
+                }
+                if (!closed && fds[3 + 2 * i].revents) {
+                    if (!pair.answering)
+                        std::this_thread::sleep_for(m_delay);
+                    pair.answering = true;
+                    const ssize_t n = ::read(pair.server, buffer, sizeof buffer);
+                    closed = n <= 0 || ::write(pair.client, buffer, size_t(n)) != n;
+                }
+                if (closed) {
+                    ::close(pair.client);
+                    ::close(pair.server);
+                    pairs.removeAt(i);
+                }
+            }
+        }
+        for (const Pair& pair : std::as_const(pairs)) {
+            ::close(pair.client);
+            ::close(pair.server);
+        }
+    }
+
+    QString m_scheduler;
+    std::chrono::milliseconds m_delay;
+    std::atomic<int> m_connections = 0;
+    int m_listener = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
+// Points libcups's server choice at `server` while the object lives; libcups reads it anew on
+// every thread that first asks, as the program's print server check does.
+class ServerChoice {
+public:
+    explicit ServerChoice(const QString& server)
+        : m_old(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server.toLocal8Bit());
+    }
+    ~ServerChoice() { qputenv("CUPS_SERVER", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+// What a test sees of the event loop while a command is at work: timer ticks, and paint events
+// of a field that each tick asks to repaint.
+class LoopWitness : public QObject {
+public:
+    explicit LoopWitness(QWidget* field)
+        : m_field(field)
+    {
+        field->installEventFilter(this);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++ticks;
+            m_field->update();
+            if (onTick)
+                onTick(ticks);
+        });
+        m_timer.start();
+    }
+    int ticks = 0;
+    int paints = 0;
+    std::function<void(int)> onTick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_field;
+    QTimer m_timer;
+};
+
+enum class Server {
+    NeverAnswers, // accepts the connection and stays silent
+    NoQueue,      // a working scheduler without any queue
+    NoScheduler,  // nothing listens where libcups looks
+};
+
+enum class Target {
+    HardLinks,  // a PDF with a second hard link
+    OtherOwner, // nobody's PDF, mode 0640
+    Fifo,       // a special file, refused
+};
+
 enum class Case {
     WorkingQueue,
+    SlowServer,
     StoppedQueue,
     RejectingQueue,
     QueueRemovedAfterDialog,
@@ -211,6 +448,8 @@ enum class Case {
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(Server)
+Q_DECLARE_METATYPE(Target)
 
 class CupsTest : public QObject {
     Q_OBJECT
@@ -221,6 +460,11 @@ private slots:
     void cleanupTestCase();
     void print_data();
     void print();
+    void noPrinter_data();
+    void noPrinter();
+    void exitWhileWaiting();
+    void printToFile_data();
+    void printToFile();
 
 private:
     PrivateCups m_cups;
@@ -280,6 +524,8 @@ void CupsTest::print_data()
     // The scheduler's restart comes first, so the cases after it print over new connections.
     QTest::newRow("scheduler gone after the dialog") << Case::SchedulerGoneAfterDialog << false;
     QTest::newRow("working queue") << Case::WorkingQueue << true;
+    // Each answer a second late: the list of printers and the job still go through.
+    QTest::newRow("slow but working server") << Case::SlowServer << true;
     QTest::newRow("stopped queue: the job waits") << Case::StoppedQueue << true;
     QTest::newRow("queue rejects jobs") << Case::RejectingQueue << false;
     QTest::newRow("queue removed after the dialog") << Case::QueueRemovedAfterDialog << false;
@@ -329,9 +575,20 @@ void CupsTest::print()
     if (situation == Case::RejectingQueue)
         m_cups.lp("cupsreject", {kQueue});
 
+    QTemporaryDir scratch;
+    std::unique_ptr<SlowProxy> proxy;
+    std::unique_ptr<ServerChoice> choice;
+    if (situation == Case::SlowServer) {
+        proxy = std::make_unique<SlowProxy>(scratch.filePath("slow.sock"), m_cups.socket(),
+                                            std::chrono::milliseconds(1000));
+        QVERIFY(proxy->listening());
+        choice = std::make_unique<ServerChoice>(scratch.filePath("slow.sock"));
+    }
+
     ProgramFixture p;
     QVERIFY(p.ok());
     QVERIFY(p.show(u"SIMM"));
+    p.dialogs.printerInstalled.reset(); // the program asks the scheduler itself
     p.dialogs.acceptPrint = true;
     QString chosen;
     p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
@@ -376,6 +633,8 @@ void CupsTest::print()
     }
 
     QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(m_cups.log()));
+    if (proxy) // the check for printers and the job each came through the slow server
+        QVERIFY(proxy->connections() >= 2);
     if (situation == Case::StoppedQueue) {
         QCOMPARE(m_cups.pendingJobs().size(), 1); // waits in the queue until it is started
         return;
@@ -403,6 +662,172 @@ void CupsTest::print()
     // The font draws "～" and "〜" with one glyph, which pdftotext reads back as "〜".
     QCOMPARE(lines.mid(2).join(QString()).remove(' ').replace(u'〜', u'～'),
              toQString(simm->explanation).remove(' '));
+}
+
+void CupsTest::noPrinter_data()
+{
+    QTest::addColumn<Server>("server");
+    QTest::newRow("server accepts and never answers") << Server::NeverAnswers;
+    QTest::newRow("no queue at all") << Server::NoQueue;
+    QTest::newRow("no scheduler") << Server::NoScheduler;
+}
+
+// Without a printer to offer, or a server that answers, the print ends with its message and no
+// dialog; the window keeps working while the print waits, and a second Ctrl+P then starts
+// nothing.
+void CupsTest::noPrinter()
+{
+    QFETCH(Server, server);
+    QTemporaryDir scratch;
+    std::unique_ptr<SilentServer> silent;
+    QString address = m_cups.socket();
+    if (server == Server::NeverAnswers) {
+        address = scratch.filePath("silent.sock");
+        silent = std::make_unique<SilentServer>(address);
+        QVERIFY(silent->listening());
+    }
+    if (server == Server::NoQueue)
+        m_cups.lp("lpadmin", {"-x", kQueue});
+    if (server == Server::NoScheduler)
+        address = scratch.filePath("nothing-here.sock");
+    const ServerChoice choice(address);
+
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
+    p.dialogs.printerInstalled.reset(); // ask the server for real
+    p.dialogs.acceptPrint = true;
+    LoopWitness witness(p.Word());
+    witness.onTick = [&p](int tick) {
+        if (tick == 4)
+            QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    };
+    {
+        Watchdog dog("a print with no printer to offer", std::chrono::seconds(60));
+        QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    }
+
+    QCOMPARE(p.dialogs.printDialogs, 0);
+    QCOMPARE(p.dialogs.printerSearches, 1);
+    QCOMPARE(p.dialogs.messages.size(), 1);
+    QCOMPARE(p.dialogs.messages[0].title, "Vantrel印刷");
+    QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+    if (server == Server::NeverAnswers) {
+        QVERIFY(silent->accepted() >= 1);
+        // The loop went on all the while the print waited.
+        QVERIFY2(witness.ticks >= 20 && witness.paints >= 10,
+                 qPrintable(
+                     QStringLiteral("%1 ticks, %2 paints").arg(witness.ticks).arg(witness.paints)));
+    }
+    QVERIFY(p.main->isEnabled());
+}
+
+// Ctrl+E while the print waits for a server that never answers ends the program at once,
+// without the print's message.
+void CupsTest::exitWhileWaiting()
+{
+    QTemporaryDir scratch;
+    SilentServer silent(scratch.filePath("silent.sock"));
+    QVERIFY(silent.listening());
+    const ServerChoice choice(scratch.filePath("silent.sock"));
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    p.dialogs.printerInstalled.reset();
+    p.dialogs.acceptPrint = true;
+    QElapsedTimer clock;
+    QTimer::singleShot(0, p.main.get(), [&] {
+        clock.start();
+        QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    });
+    QTimer::singleShot(500, p.main.get(),
+                       [&] { QTest::keyClick(p.main.get(), Qt::Key_E, Qt::ControlModifier); });
+    {
+        Watchdog dog("Ctrl+E while a print waits", std::chrono::seconds(60));
+        QCOMPARE(QApplication::exec(), 0);
+    }
+    QVERIFY2(clock.elapsed() < PrintServerCheck::kAnswerLimit.count(),
+             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!p.main->isVisible());
+    QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(p.dialogs.printDialogs, 0);
+}
+
+void CupsTest::printToFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("PDF with two hard links") << Target::HardLinks << true;
+    QTest::newRow("another owner's PDF, 0640") << Target::OtherOwner << true;
+    QTest::newRow("FIFO") << Target::Fifo << false;
+}
+
+// The dialog's file output over an existing file writes into it as the text export does: its
+// inode, links, owner, group and mode stay; a special file is refused and left alone.
+void CupsTest::printToFile()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, printed);
+    if (target == Target::OtherOwner && geteuid() != 0) {
+        if (runningUnderCi())
+            QFAIL("CI runs as root and must give the file to another owner");
+        QSKIP("giving a file to another owner needs root");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("term.pdf");
+    const QString twin = dir.filePath("twin.pdf");
+    const QByteArray old = "%PDF-1.4\n% the file that was there before\n";
+    const QByteArray name = QFile::encodeName(path);
+    if (target == Target::Fifo) {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    if (target == Target::HardLinks)
+        QCOMPARE(::link(name.constData(), QFile::encodeName(twin).constData()), 0);
+    if (target == Target::OtherOwner) {
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0); // nobody, nogroup
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"SIMM"));
+    p.dialogs.printerInstalled.reset(); // the private scheduler has the test's queue
+    p.dialogs.acceptPrint = true;
+    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    };
+    p.action("print")->trigger();
+    QCOMPARE(p.dialogs.printDialogs, 1);
+
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    if (!printed) {
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"term.pdf"});
+        return;
+    }
+    QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(PdfText::pages(path), 1);
+    QVERIFY(PdfText::text(path).startsWith("SIMM\n"));
+    if (target == Target::HardLinks) {
+        QFile a(path), b(twin);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
 }
 
 QTEST_MAIN(CupsTest)

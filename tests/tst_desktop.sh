@@ -75,7 +75,8 @@ start_app() {
     env "$@" "$APP" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     harness_track "$APP_PID"
-    wait_for 100 is_active "$MAIN" || fail "the main window did not come up active"
+    # Up to 30 s: a start on a loaded machine (ctest runs other tests beside this one) is slow.
+    wait_for 300 is_active "$MAIN" || { fail "the main window did not come up active"; return 1; }
 }
 
 # Keys as XTEST events, to the window that has the focus.
@@ -112,7 +113,7 @@ check_on_screen() {
 frames() {
     CASE="frames"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     keys ctrl+a
     wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
     keys Tab Tab Tab Return # 索引 hands over to the index window
@@ -143,9 +144,9 @@ frames() {
 minimise_and_recover() {
     CASE="minimise $1"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     if [ "$1" = "$INDEX" ]; then keys ctrl+l; else keys ctrl+a; fi
-    wait_for 50 is_active "$1" || fail "$1 did not come up active"
+    wait_for 50 is_active "$1" || { fail "$1 did not come up active"; stop_desktop; return; }
     xdotool windowminimize "$(window_id "$1")"
     wait_for 50 minimised "$1" || fail "$1 was not minimised"
     # The main window goes with it.
@@ -168,7 +169,7 @@ minimise_and_recover() {
 stays_above() {
     CASE="stays above"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     keys ctrl+a
     wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
     # A click on the main window, away from the dialog.
@@ -194,7 +195,7 @@ stays_above() {
 placement() {
     CASE="placement $1 $2"
     start_desktop "$1"
-    start_app QT_SCALE_FACTOR="$2"
+    start_app QT_SCALE_FACTOR="$2" || { stop_desktop; return; }
     check_on_screen "$MAIN"
     keys ctrl+a
     wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
@@ -218,7 +219,7 @@ placement() {
 keyboard() {
     CASE="keyboard"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     keys ctrl+l
     wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
     # F10 highlights 数字; Left wraps to 漢字 on the second row, a command: 圧縮ソフト.
@@ -274,7 +275,7 @@ check_working() {
 bursts() {
     CASE="bursts"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     # The reported burst first, then bursts of the same keys in orders given by the seeds.
     for round in 1 2 3 4; do
         xdotool key --delay 0 ctrl+l ctrl+a Tab space Down Escape

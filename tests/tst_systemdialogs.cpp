@@ -1,9 +1,11 @@
-// The platform's own dialogs, opened for real by the program and answered by timers: the save
-// dialog's settings and answer, the save dialog on a folder of special files (/proc), and the
-// size of the search's miss message for a huge query.
+// The platform's own dialogs, opened for real by the program and answered by timers: nothing
+// kept under HOME by a save or a print, the save dialog's settings and answer, the save dialog
+// on a folder of special files (/proc), and the size of the search's miss message for a huge
+// query.
 //
-// Qt's file dialog remembers its last folder in ~/.config/QtProject.conf: main() points HOME and
-// XDG_CONFIG_HOME at a scratch folder first, so nothing is written to the real ones.
+// main() points HOME and XDG_CONFIG_HOME at a scratch folder first, so that even a failure
+// writes nothing to the real ones (Qt's file dialog would keep its history in
+// ~/.config/QtProject.conf).
 
 #include "FindingWindows.h"
 #include "NameOnlyIconProvider.h"
@@ -12,10 +14,13 @@
 #include "SystemDialogs.h"
 #include "Vantrel.h"
 #include "ZENBU1.h"
+#include "Watchdog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -23,51 +28,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-// Ends the whole test program when a step hangs: a dialog stuck in a blocked file read cannot
-// be left from inside, and the failure should say what hung rather than wait for ctest's limit.
-class Watchdog {
-public:
-    Watchdog(const char* what, std::chrono::seconds limit)
-        : m_thread([this, what, limit] {
-            std::unique_lock lock(m_mutex);
-            if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
-                std::fprintf(stderr, "FAIL: %s did not return within %lld seconds\n", what,
-                             static_cast<long long>(limit.count()));
-                std::_Exit(1);
-            }
-        })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 // Calls `answer` with the next modal window once it is open; a timer polls for it, since the
 // window opens inside the exec() of the command that the test triggers.
@@ -94,15 +63,79 @@ QLineEdit* nameBox(QFileDialog* dialog)
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// Every name under `folder`, with its size and time of change.
+QStringList treeOf(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(QDir(folder).relativeFilePath(info.filePath()))
+                       .arg(info.size())
+                       .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries;
+}
+
 } // namespace
 
 class SystemDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    void nothingKeptUnderHome();
     void saveDialogSettingsAndAnswer();
     void saveDialogOnProcFolder();
     void missMessageForHugeQuery();
 };
+
+// Two saves through the real save dialog and a print with no printer installed write nothing
+// under HOME: the dialog's history lasts for the run only, and the print ends with its message
+// and no dialog.
+void SystemDialogsTest::nothingKeptUnderHome()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    QVERIFY(!home.isEmpty());
+    const QStringList before = treeOf(home);
+    QTemporaryDir elsewhere;
+    const QByteArray oldServer = qgetenv("CUPS_SERVER");
+    const auto restoreServer = qScopeGuard([&] { qputenv("CUPS_SERVER", oldServer); });
+    qputenv("CUPS_SERVER", QFile::encodeName(elsewhere.filePath("no-scheduler.sock")));
+
+    Program p;
+    QVERIFY(p.show(u"CAD"));
+    for (const char* name : {"first.txt", "second.txt"}) {
+        const QString path = elsewhere.filePath(name);
+        whenModalOpens([path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QLineEdit* box = dialog ? nameBox(dialog) : nullptr;
+            if (!box) {
+                modal->close();
+                return;
+            }
+            box->setText(path);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Watchdog dog("the save dialog", std::chrono::seconds(30));
+        p.action("save")->trigger();
+        QVERIFY2(QFile::exists(path), name);
+    }
+    QString message;
+    whenModalOpens([&message](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            message = box->text();
+        modal->close();
+    });
+    {
+        Watchdog dog("a print with no printer installed", std::chrono::seconds(30));
+        p.action("print")->trigger();
+    }
+    QCOMPARE(message, "印刷処理を中断します");
+    QCOMPARE(treeOf(home), before);
+}
 
 // The save command's dialog: no question before replacing, the two filters with the first one
 // selected, the headword as the name, no suffix added, and icons chosen from names only.

@@ -113,6 +113,8 @@ struct Snapshot {
     QMap<QByteArray, QByteArray> attributes;
 };
 
+constexpr qint64 kReadLimit = qint64(64) << 20;
+
 Snapshot snapshot(const QString& path)
 {
     Snapshot shot;
@@ -123,7 +125,8 @@ Snapshot snapshot(const QString& path)
     shot = {true, st.st_mode, st.st_uid, st.st_gid, st.st_ino, st.st_nlink, st.st_rdev, {}, {}, {}};
     if (S_ISLNK(st.st_mode))
         shot.linkTarget = QFile::symLinkTarget(path).toUtf8();
-    if (S_ISREG(st.st_mode))
+    // A file of gigabytes (a sparse one) is not read whole: only its attributes are compared.
+    if (S_ISREG(st.st_mode) && st.st_size <= kReadLimit)
         shot.content = readAll(path);
     QByteArray names(65536, '\0');
     const ssize_t size = ::llistxattr(name.constData(), names.data(), names.size());
@@ -138,14 +141,36 @@ Snapshot snapshot(const QString& path)
     return shot;
 }
 
-// What a saver sees that the test process is not: another user (when the test runs as root) or
-// a file-size limit that makes a write fail part-way. The save runs in a child process with
-// those; its exit code carries the outcome. `ran` is false when the child could not set up.
+// The address space the process has mapped now, in bytes (0 when it cannot be read).
+rlim_t addressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readLine().split(' ').value(0).toULongLong() * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// What a saver sees that the test process is not: another user (when the test runs as root),
+// a file-size limit that makes a write fail part-way, or an address-space limit of what it has
+// mapped plus `memoryMargin`, under which reading a large old file whole fails. The save runs
+// in a child process with those; its exit code carries the outcome. `ran` is false when the
+// child could not set up or did not end normally (an abort on running out of memory).
 std::optional<SaveFailure::Cause> saveInChild(const QString& path, const QByteArray& bytes,
-                                              bool asOtherUser, rlim_t sizeLimit, bool* ran)
+                                              bool asOtherUser, rlim_t sizeLimit,
+                                              rlim_t memoryMargin, bool* ran)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Qt Test's crash handler would wait for its own watchdog thread, which the child does
+        // not have: a crash or an abort (out of memory) must end the child at once.
+        for (const int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+            std::signal(fatal, SIG_DFL);
+        if (memoryMargin != RLIM_INFINITY) {
+            const rlim_t inUse = addressSpaceInUse();
+            const rlimit limit{inUse + memoryMargin, inUse + memoryMargin};
+            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(255);
+        }
         if (asOtherUser &&
             (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
              ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0))
@@ -156,12 +181,17 @@ std::optional<SaveFailure::Cause> saveInChild(const QString& path, const QByteAr
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(255);
         }
-        const std::optional<SaveFailure::Cause> failure = SafeFileWriter::write(path, bytes);
-        ::_exit(failure ? 1 + static_cast<int>(*failure) : 0);
+        // An exception (std::bad_alloc) must not reach Qt Test, which would run on in the child.
+        try {
+            const std::optional<SaveFailure::Cause> failure = SafeFileWriter::write(path, bytes);
+            ::_exit(failure ? 1 + static_cast<int>(*failure) : 0);
+        } catch (...) {
+            ::_exit(254);
+        }
     }
     int status = 0;
     *ran = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) != 255;
+           WEXITSTATUS(status) < 254;
     if (!*ran || WEXITSTATUS(status) == 0)
         return std::nullopt;
     return static_cast<SaveFailure::Cause>(WEXITSTATUS(status) - 1);
@@ -209,6 +239,7 @@ enum class Target {
     PartWayInPlace,
     ProcFile,
     LineBreakInName,
+    LargeSparseHardLinks,
 };
 
 bool needsRoot(Target target)
@@ -517,6 +548,10 @@ void TextExportTest::targets_data()
         << Target::ProcFile << false << true << "このファイルに書き込む権限がありません。";
     QTest::newRow("line break in the name")
         << Target::LineBreakInName << false << true << "ファイル名に使えない文字が含まれています。";
+    // Written in place (two links) by a saver whose address space has room for 256 MiB more:
+    // the old file is far larger than that, the new content is not.
+    QTest::newRow("2 GiB sparse file, two hard links, little memory")
+        << Target::LargeSparseHardLinks << true << true << "";
 }
 
 // Saving onto each kind of target: what is saved or refused, and what of the old file is kept.
@@ -552,6 +587,7 @@ void TextExportTest::targets()
     QString twin;                            // a second hard link to it
     bool asOtherUser = false;
     rlim_t sizeLimit = RLIM_INFINITY;
+    rlim_t memoryMargin = RLIM_INFINITY;
     // A locked folder is made writable again for the clean-up, however the test ends.
     const auto unlock = qScopeGuard([&] {
         QFile::setPermissions(folder + "/locked",
@@ -579,12 +615,19 @@ void TextExportTest::targets()
     case Target::HardLinks:
     case Target::FullDiskHardLinks:
     case Target::PartWayInPlace:
+    case Target::LargeSparseHardLinks:
         // Empty on the full disk, so that the new content needs a block that is not there.
         QVERIFY(writeFile(filePath, target == Target::FullDiskHardLinks ? QByteArray() : old));
         twin = folder + "/twin.txt";
         QCOMPARE(
             ::link(QFile::encodeName(filePath).constData(), QFile::encodeName(twin).constData()),
             0);
+        if (target == Target::LargeSparseHardLinks) {
+            // The old content, then a hole up to 2 GiB: no disk space, and a size that no
+            // buffer of the saver may take.
+            QCOMPARE(::truncate(QFile::encodeName(filePath).constData(), qint64(2) << 30), 0);
+            memoryMargin = rlim_t(256) << 20;
+        }
         break;
     case Target::UnwritableFolder:
         QVERIFY(QDir(folder).mkdir("locked"));
@@ -664,11 +707,11 @@ void TextExportTest::targets()
         "\r\n" + p.main->explanationText() + "\r\n");
     QVERIFY(expected.size() > 3 * 300);
     QString message;
-    if (asOtherUser || sizeLimit != RLIM_INFINITY) {
+    if (asOtherUser || sizeLimit != RLIM_INFINITY || memoryMargin != RLIM_INFINITY) {
         bool ran = false;
         const std::optional<SaveFailure::Cause> failure =
-            saveInChild(savePath, expected, asOtherUser, sizeLimit, &ran);
-        QVERIFY2(ran, "the saving child process could set itself up");
+            saveInChild(savePath, expected, asOtherUser, sizeLimit, memoryMargin, &ran);
+        QVERIFY2(ran, "the saving child process set itself up and ended normally");
         if (failure)
             message = savePath + kFailed + SaveFailure::reason(*failure);
     } else {

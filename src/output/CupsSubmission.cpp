@@ -1,58 +1,25 @@
 #include "CupsSubmission.h"
 
+#include "BackgroundCall.h"
+#include "CupsLibrary.h"
+
 #include <QIODevice>
-#include <QLibrary>
 
-#include <cups/cups.h>
-
+#include <atomic>
 #include <memory>
-#include <type_traits>
 
 namespace CupsSubmission {
 
 namespace {
 
-// The libcups calls a submission makes. libcups is loaded when the first job is sent, not when
-// the program starts: it brings GnuTLS, Kerberos and Avahi with it, which would cost every start
-// about 10 ms and 3 MiB for a command that most runs never use.
-struct CupsApi {
-    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
-    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
-    decltype(&::cupsAddOption) cupsAddOption = nullptr;
-    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
-    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
-    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
-    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
-    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
-    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
-    bool complete = false;
-};
+// How long the submission waits for each answer of the server. A working scheduler answers at
+// once; one that is busy spooling or converting another job can take seconds. One that has not
+// answered a request after this long is taken for one that never will, and the print fails.
+constexpr std::chrono::milliseconds kAnswerWait{10000};
 
-// The loaded library's calls; `complete` is false when libcups or one of its calls is missing.
-// The library stays loaded for the life of the process.
-const CupsApi& cups()
+const CupsLibrary::Api& cups()
 {
-    static const CupsApi api = [] {
-        CupsApi a;
-        QLibrary library(QStringLiteral("cups"), 2);
-        if (!library.load())
-            return a;
-        const auto resolve = [&library](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-            return call != nullptr;
-        };
-        a.complete = resolve(a.cupsGetNamedDest, "cupsGetNamedDest") &&
-                     resolve(a.cupsFreeDests, "cupsFreeDests") &&
-                     resolve(a.cupsAddOption, "cupsAddOption") &&
-                     resolve(a.cupsFreeOptions, "cupsFreeOptions") &&
-                     resolve(a.cupsCreateJob, "cupsCreateJob") &&
-                     resolve(a.cupsStartDocument, "cupsStartDocument") &&
-                     resolve(a.cupsWriteRequestData, "cupsWriteRequestData") &&
-                     resolve(a.cupsFinishDocument, "cupsFinishDocument") &&
-                     resolve(a.cupsCancelJob2, "cupsCancelJob2");
-        return a;
-    }();
-    return api;
+    return CupsLibrary::api();
 }
 
 struct DestDeleter {
@@ -72,23 +39,26 @@ struct OptionList {
     }
 };
 
-// Sends the document of the job `jobId` on `queue`; true when CUPS accepted all of it.
-bool sendDocument(const char* queue, int jobId, QIODevice& pdf, const char* title)
+// Everything a job needs, owned by the thread that sends it.
+struct Job {
+    QByteArray queue;
+    QByteArray instance;
+    QByteArray title;
+    QByteArray pdf;
+    Options options;
+};
+
+// Sends the document of the job `jobId`; true when CUPS accepted all of it.
+bool sendDocument(http_t* http, const Job& job, int jobId)
 {
-    if (!pdf.seek(0))
-        return false;
-    if (cups().cupsStartDocument(CUPS_HTTP_DEFAULT, queue, jobId, title, CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE)
+    if (cups().cupsStartDocument(http, job.queue.constData(), jobId, job.title.constData(),
+                                 CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
         return false;
     bool complete = true;
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = pdf.read(buffer, sizeof buffer);
-        if (n < 0)
-            complete = false;
-        if (n <= 0)
-            break;
-        if (cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) !=
+    constexpr qsizetype kChunk = 65536;
+    for (qsizetype at = 0; at < job.pdf.size(); at += kChunk) {
+        const qsizetype n = qMin(kChunk, job.pdf.size() - at);
+        if (cups().cupsWriteRequestData(http, job.pdf.constData() + at, size_t(n)) !=
             HTTP_STATUS_CONTINUE) {
             complete = false;
             break;
@@ -96,8 +66,38 @@ bool sendDocument(const char* queue, int jobId, QIODevice& pdf, const char* titl
     }
     // The request is finished in every case, so that the connection is ready for the cancel;
     // CUPS's answer to it says whether the document arrived whole.
-    const ipp_status_t status = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, queue);
+    const ipp_status_t status = cups().cupsFinishDocument(http, job.queue.constData());
     return complete && status <= IPP_STATUS_OK_CONFLICTING;
+}
+
+// Runs on a thread of its own, over a connection of its own whose every wait is bounded.
+bool sendJob(const Job& job)
+{
+    const CupsLibrary::Connection http = CupsLibrary::connect(kAnswerWait);
+    if (!http)
+        return false;
+    // The destination as CUPS knows it now: a queue removed since the dialog, or a scheduler
+    // that no longer answers, ends here.
+    const std::unique_ptr<cups_dest_t, DestDeleter> dest(
+        cups().cupsGetNamedDest(http.get(), job.queue.constData(),
+                                job.instance.isEmpty() ? nullptr : job.instance.constData()));
+    if (!dest)
+        return false;
+
+    OptionList jobOptions;
+    for (int i = 0; i < dest->num_options; ++i)
+        jobOptions.set(dest->options[i].name, dest->options[i].value);
+    for (const auto& [name, value] : job.options)
+        jobOptions.set(name.constData(), value.constData());
+
+    const int jobId = cups().cupsCreateJob(http.get(), job.queue.constData(), job.title.constData(),
+                                           jobOptions.count, jobOptions.options);
+    if (jobId <= 0)
+        return false;
+    if (sendDocument(http.get(), job, jobId))
+        return true;
+    cups().cupsCancelJob2(http.get(), job.queue.constData(), jobId, 0);
+    return false;
 }
 
 } // namespace
@@ -106,34 +106,24 @@ bool submit(const QString& destination, QIODevice& pdf, const QString& title,
             const Options& options)
 {
     const qsizetype slash = destination.indexOf(u'/');
-    const QByteArray queue = destination.left(slash).toUtf8();
-    const QByteArray instance = slash < 0 ? QByteArray() : destination.mid(slash + 1).toUtf8();
-    if (queue.isEmpty() || !cups().complete)
+    Job job;
+    job.queue = destination.left(slash).toUtf8();
+    job.instance = slash < 0 ? QByteArray() : destination.mid(slash + 1).toUtf8();
+    job.title = title.toUtf8();
+    job.options = options;
+    if (job.queue.isEmpty() || !cups().complete || !pdf.seek(0))
+        return false;
+    job.pdf = pdf.readAll();
+    if (job.pdf.size() != pdf.size())
         return false;
 
-    // The destination as CUPS knows it now: a queue removed since the dialog, or a scheduler
-    // that no longer answers, ends here.
-    const std::unique_ptr<cups_dest_t, DestDeleter> dest(cups().cupsGetNamedDest(
-        CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData()));
-    if (!dest)
-        return false;
-
-    OptionList jobOptions;
-    for (int i = 0; i < dest->num_options; ++i)
-        jobOptions.set(dest->options[i].name, dest->options[i].value);
-    for (const auto& [name, value] : options)
-        jobOptions.set(name.constData(), value.constData());
-
-    const QByteArray jobTitle = title.toUtf8();
-    const int jobId =
-        cups().cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), jobTitle.constData(),
-                             jobOptions.count, jobOptions.options);
-    if (jobId <= 0)
-        return false;
-    if (sendDocument(queue.constData(), jobId, pdf, jobTitle.constData()))
-        return true;
-    cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), jobId, 0);
-    return false;
+    // The window keeps working while the server takes the job; each of the server's answers is
+    // bounded, so the wait is too.
+    const auto accepted = std::make_shared<std::atomic<bool>>(false);
+    const BackgroundCall::Outcome outcome =
+        BackgroundCall::run([accepted, job = std::move(job)] { *accepted = sendJob(job); },
+                            std::chrono::milliseconds::zero());
+    return outcome == BackgroundCall::Outcome::Finished && *accepted;
 }
 
 } // namespace CupsSubmission

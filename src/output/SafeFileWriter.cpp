@@ -122,33 +122,40 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-int readAll(int fd, QByteArray* bytes, qsizetype expected)
+// Writes all of `bytes` at `offset`: 0 or the errno of the failed call.
+int writeAllAt(int fd, const QByteArray& bytes, off_t offset)
 {
-    if (::lseek(fd, 0, SEEK_SET) < 0)
-        return errno;
-    bytes->reserve(expected);
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(left), offset);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        bytes->append(buffer.data(), got);
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        data += written;
+        left -= written;
+        offset += written;
     }
+    return 0;
 }
 
-// Makes `bytes` the whole content of the open file and puts it on the disk.
-int rewrite(int fd, const QByteArray& bytes)
+// Reads the first `size` bytes of the file (fewer if it is shorter): 0 or the errno.
+int readStart(int fd, qsizetype size, QByteArray* bytes)
 {
-    if (::lseek(fd, 0, SEEK_SET) < 0)
-        return errno;
-    if (const int error = writeAll(fd, bytes))
-        return error;
-    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
-        return errno;
+    bytes->resize(size);
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes->data() + got, static_cast<size_t>(size - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes->truncate(got);
     return 0;
 }
 
@@ -245,8 +252,11 @@ Outcome replaceWithNewFile(const QByteArray& path, const struct stat& old, const
     return {Outcome::Saved};
 }
 
-// Rewrites the file itself, keeping its inode, owner and links. The old content is read first
-// and written back when the new one cannot be written whole.
+// Rewrites the file itself, keeping its inode, owner and links. What the new content overwrites
+// is read first (as much of the old file's start as the new content is long) and written back
+// when the new content cannot be written whole; the old file's tail goes only when the new
+// content is on the disk, by cutting the file to its new length. So the memory a save needs is
+// bounded by the new content, whatever the size of the old file.
 std::optional<Cause> writeInPlace(const QByteArray& path, const struct stat& old,
                                   const QByteArray& bytes)
 {
@@ -263,14 +273,27 @@ std::optional<Cause> writeInPlace(const QByteArray& path, const struct stat& old
     if (now.st_dev != old.st_dev || now.st_ino != old.st_ino)
         return Cause::General; // replaced by another file since it was looked at
 
-    QByteArray kept;
-    if (const int error = readAll(fd.get(), &kept, now.st_size))
+    QByteArray overwritten;
+    if (const int error =
+            readStart(fd.get(), qMin<qsizetype>(bytes.size(), now.st_size), &overwritten))
         return fromErrno(error);
-    const int error = rewrite(fd.get(), bytes);
-    if (error == 0)
-        return std::nullopt;
-    rewrite(fd.get(), kept);
-    return fromErrno(error);
+    int error = writeAllAt(fd.get(), bytes, 0);
+    if (error == 0 && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (error == 0 && bytes.size() < now.st_size && ::ftruncate(fd.get(), bytes.size()) != 0)
+        error = errno;
+    if (error != 0) {
+        // Shrinking back and overwriting blocks that the file already has needs no new space.
+        if (bytes.size() > now.st_size)
+            ::ftruncate(fd.get(), now.st_size);
+        writeAllAt(fd.get(), overwritten, 0);
+        ::fsync(fd.get());
+        return fromErrno(error);
+    }
+    // The new content is complete; a failure to put the new length on the disk is still told.
+    if (::fsync(fd.get()) != 0)
+        return fromErrno(errno);
+    return std::nullopt;
 }
 
 bool mayWrite(const QByteArray& path, int mode)

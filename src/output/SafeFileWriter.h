@@ -17,7 +17,9 @@
 //   old one's owner, group, mode, ACLs and extended attributes.
 // - Any other regular file (another owner, several hard links, a folder the saver may not write,
 //   or attributes a new file cannot take) is rewritten in place, keeping its inode, owner and
-//   links; its old content is kept in memory first and written back if the write fails.
+//   links. The part of the old content that the new one overwrites is kept in memory first and
+//   written back if the write fails; the rest goes only once the new content is on the disk.
+//   The memory needed is bounded by the new content, not by the old file.
 // - Anything that is not a regular file (folder, pipe, socket, device, a loop of links) is
 //   refused before it is opened for writing, as is a file marked read-only and a name that
 //   holds a control character.

@@ -2,11 +2,12 @@
 
 #include "CupsSubmission.h"
 #include "PdfLayout.h"
+#include "SafeFileWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace TermPrinter {
@@ -65,17 +66,18 @@ bool layOut(QFileDevice& out, const QPrinter& printer, const QString& headword,
            out.flush() && out.error() == QFileDevice::NoError;
 }
 
+// The document is made in memory (some tens of kilobytes) and written by the same writer as the
+// text export, so that an existing file keeps its owner, group, mode, attributes and hard links,
+// a special file is refused, and a failure leaves the old file as it was.
 bool printToFile(const QPrinter& printer, const QString& headword, const QString& reading,
                  const QString& explanation)
 {
-    QSaveFile file(printer.outputFileName());
-    if (!file.open(QIODevice::WriteOnly))
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly) ||
+        !PdfLayout::write(pdf, printer.pageLayout(), printer.resolution(), printer.docName(),
+                          headword, reading, explanation))
         return false;
-    if (!layOut(file, printer, headword, reading, explanation)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !SafeFileWriter::write(printer.outputFileName(), pdf.data());
 }
 
 bool printToQueue(const QPrinter& printer, const QString& headword, const QString& reading,

@@ -8,7 +8,7 @@ namespace TermPrinter {
 
 // Prints the term on show as one document to what the print dialog chose in `printer`, laid out
 // as PdfLayout does, in the printer's page layout and resolution. A printer with an output file
-// name gets a PDF there, which replaces an existing file only once it is complete; any other goes
+// name gets a PDF there, written by SafeFileWriter as the text export is; any other goes
 // to its CUPS queue with the copies, page size and other settings chosen in the dialog. Returns
 // true only when the file is complete or CUPS accepted the whole job; on false nothing of the
 // document is left behind: no partial file, no queued job, an old file unchanged.

@@ -5,6 +5,17 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSettings>
+
+SystemDialogs::SystemDialogs()
+{
+    // Qt's dialogs keep their state in QSettings under the user's configuration folder. A folder
+    // that cannot exist (a path below a device file) makes every such write fail, quietly, and
+    // every read find nothing. The program itself keeps no settings.
+    const QString nowhere = QStringLiteral("/dev/null/vantrel-keeps-no-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
 
 std::optional<QString> SystemDialogs::chooseSavePath(QWidget* parent, const QString& initialName,
                                                      const QStringList& nameFilters)
@@ -21,9 +32,18 @@ std::optional<QString> SystemDialogs::chooseSavePath(QWidget* parent, const QStr
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(nameFilters.first());
     dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!m_saveHistory.isEmpty())
+        dialog.setHistory(m_saveHistory);
+    const int answer = dialog.exec();
+    m_saveHistory = dialog.history();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+PrintServerCheck::Result SystemDialogs::findPrinters()
+{
+    return PrintServerCheck::findPrinters();
 }
 
 bool SystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)

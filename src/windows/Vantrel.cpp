@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace {
 
@@ -239,6 +240,7 @@ void Vantrel::setMainEnabled(bool enabled)
 
 void Vantrel::exitProgram()
 {
+    m_ending = true;
     emit exiting();
     hide();
     // exit() ends the event loop without asking any window whether it may close.
@@ -279,11 +281,27 @@ void Vantrel::saveTerm()
 
 void Vantrel::printTerm()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Vantrel用語"));
-    const bool printed =
-        m_dialogs.choosePrinter(this, printer) &&
-        TermPrinter::printTerm(printer, headwordText(), readingText(), explanationText());
+    // The print waits for the print server with the window at work (Ctrl+E ends the program
+    // meanwhile); a second Ctrl+P then starts no second print.
+    if (m_printing)
+        return;
+    m_printing = true;
+    const auto printDone = qScopeGuard([this] { m_printing = false; });
+
+    // Qt's print support asks the server on this thread, without a limit, from the moment a
+    // QPrinter is made: it is made only once the server has answered that it has a printer.
+    // No printer at all fails the print, rather than offering only the dialog's file output.
+    bool printed = m_dialogs.findPrinters() == PrintServerCheck::Result::PrintersFound;
+    if (m_ending)
+        return;
+    if (printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Vantrel用語"));
+        printed = m_dialogs.choosePrinter(this, printer) &&
+                  TermPrinter::printTerm(printer, headwordText(), readingText(), explanationText());
+    }
+    if (m_ending)
+        return;
     if (!printed) {
         m_dialogs.showMessage(this, QStringLiteral("Vantrel印刷"),
                               QStringLiteral("印刷処理を中断します"));

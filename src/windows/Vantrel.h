@@ -70,6 +70,8 @@ private:
 
     Dialogs& m_dialogs;
     QPointer<QWidget> m_focusBeforeDisable;
+    bool m_printing = false; // a print command is at work, waiting for the print server
+    bool m_ending = false;   // the program is ending: a command still at work stops quietly
 
     QLineEdit* Word = nullptr;       // the headword on show, read-only
     QLabel* Label1 = nullptr;        // the fixed caption "読み方："
