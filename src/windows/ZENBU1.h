@@ -8,9 +8,16 @@ class QPushButton;
 class Dialogs;
 class SearchBox;
 class ShownTerm;
+class SpokenNotice;
+
+namespace dictionary {
+struct TermEntry;
+}
 
 // ZENBU1: the search dialog. The user types a term and looks it up by its exact headword; a hit
-// puts it on show in the main window and the dialog stays open for the next search.
+// puts it on show in the main window and the dialog stays open for the next search. It reports
+// the dialog role to screen readers, and a hit is spoken to them through a notice, with the focus
+// left where it is and no message box.
 class ZENBU1 : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +33,7 @@ protected:
 private:
     void createControls();
     void search();
+    void announceHit(const dictionary::TermEntry& entry);
 
     ShownTerm& m_term;
     Dialogs& m_dialogs;
@@ -37,4 +45,5 @@ private:
     QPushButton* Command1 = nullptr; // 検索: look the text up
     QPushButton* Command2 = nullptr; // キャンセル: close the dialog
     QPushButton* Command3 = nullptr; // 索引: hand over to the index window
+    SpokenNotice* m_hitNotice = nullptr; // tells a screen reader the term a search put on show
 };
