@@ -10,10 +10,10 @@ class SAKUIN;
 class ZENBU1;
 
 // Opens, hides and closes the two finding windows, connects what the user does in them, and is
-// the one place that sets the main window's enabled state for them: whoever shows a finding window
-// disables the main window, a hit or a cancel enables it again, and a finding window closed any
-// other way acts as its cancel, so the main window is never left disabled while no finding window
-// is open. The main window stays disabled for as long as the index window is shown.
+// the one place that sets the main window's enabled state for them: whoever shows a finding window disables the main window, a
+// hit or a cancel enables it again, and a finding window closed any other way acts as its cancel,
+// so the main window is never left disabled while no finding window is open. The main window
+// stays disabled for as long as the index window is shown.
 //
 // It also keeps the three windows together as owned windows behave: a finding window stays above
 // the main window, activating the disabled main window brings the finding window at work to the

@@ -5,12 +5,12 @@
 #include "JumpTable.h"
 #include "MenuRows.h"
 #include "ScreenPlacement.h"
+#include "Utf16Text.h"
+#include "Twips.h"
+#include "WindowFonts.h"
 #include "TermDisplay.h"
 #include "TermLookup.h"
 #include "TermTable.h"
-#include "Twips.h"
-#include "Utf16Text.h"
-#include "WindowFonts.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -29,7 +29,7 @@ const QPoint kClientPlace(twips(5940), twips(2610)); // its top-left corner on t
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
     return ControlSetup::plainButton(caption, name, place,
-                                     WindowFonts::font(WindowFonts::kSystem, 13.5), parent);
+                                 WindowFonts::font(WindowFonts::kSystem, 13.5), parent);
 }
 
 } // namespace

@@ -9,6 +9,6 @@
 // tell a hit from a miss.
 class ShownTerm : public dictionary::TermDisplay {
 public:
-    virtual void clearTerm() = 0;                // empties Text1, Word and yomi
-    virtual QString explanationText() const = 0; // the text of Text1
+    virtual void clearTerm() = 0;                     // empties Text1, Word and yomi
+    virtual QString explanationText() const = 0;      // the text of Text1
 };

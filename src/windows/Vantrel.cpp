@@ -1,15 +1,15 @@
 #include "Vantrel.h"
 
-#include "BannerClipboard.h"
 #include "ControlSetup.h"
 #include "Dialogs.h"
 #include "ScreenPlacement.h"
 #include "ShortcutGuard.h"
+#include "Utf16Text.h"
+#include "Twips.h"
+#include "WindowFonts.h"
+#include "BannerClipboard.h"
 #include "TermPrinter.h"
 #include "TextExport.h"
-#include "Twips.h"
-#include "Utf16Text.h"
-#include "WindowFonts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

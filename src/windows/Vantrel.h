@@ -29,10 +29,10 @@ public:
     ~Vantrel() override;
 
     // The term on show, read from the display fields.
-    QString headwordText() const;             // text of Word
-    QString readingText() const;              // caption of yomi
+    QString headwordText() const;    // text of Word
+    QString readingText() const;     // caption of yomi
     QString explanationText() const override; // text of Text1
-    QString bannerText() const;               // text of Text2, CR LF pairs included
+    QString bannerText() const;      // text of Text2, CR LF pairs included
 
     // Empties Text1, Word and yomi, in that order (the search box does this at every key).
     void clearTerm() override;

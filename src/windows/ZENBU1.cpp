@@ -5,12 +5,12 @@
 #include "Dialogs.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
+#include "Utf16Text.h"
+#include "Twips.h"
 #include "ShownTerm.h"
 #include "SpokenNotice.h"
-#include "TermLookup.h"
-#include "Twips.h"
-#include "Utf16Text.h"
 #include "WindowFonts.h"
+#include "TermLookup.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -26,7 +26,7 @@ const QPoint kClientPlace(twips(3900), twips(4515));
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
 {
     return ControlSetup::plainButton(caption, name, place,
-                                     WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
+                                 WindowFonts::font(WindowFonts::kPGothic, 14.25), parent);
 }
 
 // The query as the miss message shows it: at most its first 40 characters, then "…", so that a
@@ -125,7 +125,8 @@ void ZENBU1::search()
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
     if (m_term.explanationText().isEmpty()) {
         m_dialogs.showMessage(this, QStringLiteral("Vantrel用語"),
-                              queryForMessage(text) + QStringLiteral("は見つかりませんでした。"));
+                                     queryForMessage(text) +
+                                         QStringLiteral("は見つかりませんでした。"));
     }
 }
 
