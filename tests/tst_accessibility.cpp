@@ -1,125 +1,228 @@
-// Screen readers: every field, list, label and button of the three windows has a Japanese name,
-// and every control that takes the focus says what it does.
+// What a screen reader gets from the three windows: the content of every field on show (not a
+// fixed name in its place), the roles, the spoken notice of a search hit, and F10. The events a
+// reader hears over the real accessibility bus are tested by screen-reader.sh.
 
 #include "ProgramFixture.h"
 #include "SAKUIN.h"
 #include "ZENBU1.h"
 
 #include <QAccessible>
-#include <QGroupBox>
-#include <QListWidget>
+#include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QSet>
-
-#include <algorithm>
 
 namespace {
 
-enum class Window { Main, Index, Search };
-
-QWidget* openWindow(ProgramFixture& p, Window window)
+// What a reader reads as the widget's content: the text of a text field, else its name.
+QString content(QWidget* widget)
 {
-    switch (window) {
-    case Window::Main:
-        return p.main.get();
-    case Window::Index:
-        p.action("SAKIN")->trigger();
-        return p.finders().indexWindow();
-    case Window::Search:
-        p.action("ZENB")->trigger();
-        return p.finders().searchDialog();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return QStringLiteral("(no accessible object)");
+    if (QAccessibleTextInterface* text = face->textInterface())
+        return text->text(0, text->characterCount());
+    return face->text(QAccessible::Name);
+}
+
+// What the reader is told the field is: its name and its description.
+QString whatItIs(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face->text(QAccessible::Name) + QLatin1Char('|') + face->text(QAccessible::Description);
+}
+
+// The text of the window's notification that a screen reader would find showing, or "(none)".
+QString notice(QWidget* window)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child->role() == QAccessible::Notification && !child->state().invisible)
+            return child->text(QAccessible::Name);
     }
-    return nullptr;
+    return QStringLiteral("(none)");
 }
 
-// The widgets a screen reader announces: those that take the focus or show text.
-QList<QWidget*> announcedWidgets(const QWidget* window)
-{
-    QList<QWidget*> widgets;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->objectName() == QLatin1String("Text2")) // the banner field, never shown
-            continue;
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-            qobject_cast<QLabel*>(w) || qobject_cast<QListWidget*>(w) ||
-            qobject_cast<QPushButton*>(w) || qobject_cast<QGroupBox*>(w))
-            widgets.append(w);
+enum class Shown { Nothing, Cursor, NoReading, IndexAfterJump };
+
+struct Reader : ProgramFixture {
+    QPointer<SAKUIN> index;
+
+    // Opens the index from the main window's menu; false when it does not open and take the
+    // focus.
+    [[nodiscard]] bool openIndex()
+    {
+        action("SAKIN")->trigger();
+        index = finders().indexWindow();
+        return setUp(index, "the index window did not open") &&
+               setUp(QTest::qWaitFor([this] { return QApplication::activeWindow() == index; }),
+                     "the index window did not become active");
     }
-    return widgets;
-}
-
-bool isJapanese(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x3040 && u <= 0x30FF)     // hiragana and katakana
-           || (u >= 0x4E00 && u <= 0x9FFF)  // kanji
-           || (u >= 0xFF61 && u <= 0xFF9F); // half-width katakana
-}
-
-bool hasJapanese(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), isJapanese);
-}
-
-QString describe(const QWidget* w)
-{
-    return QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
-}
+    QWidget* control(const QString& path) const
+    {
+        // "index/Label2" is a control of the index window, "Word" one of the main window.
+        if (path.startsWith(QLatin1String("index/")))
+            return index->findChild<QWidget*>(path.mid(6));
+        return main->findChild<QWidget*>(path);
+    }
+};
 
 } // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void namesAndDescriptions_data();
-    void namesAndDescriptions();
+    void readsWhatIsShown_data();
+    void readsWhatIsShown();
+    void roles_data();
+    void roles();
+    void hitIsSpokenWithoutFocusOrMessage();
+    void f10OpensTheMainMenuBar();
 };
 
-void AccessibilityTest::namesAndDescriptions_data()
+void AccessibilityTest::readsWhatIsShown_data()
 {
-    QTest::addColumn<Window>("window");
-    QTest::addColumn<QStringList>("controls"); // object names that must be among the widgets
+    QTest::addColumn<Shown>("shown");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("fieldName"); // in the control's name or description
 
-    QTest::newRow("main window") << Window::Main << QStringList{"Word", "Label1", "yomi", "Text1"};
-    QTest::newRow("index window") << Window::Index
-                                  << QStringList{"List1", "Label1", "Label2", "Command1",
-                                                 "Command2"};
-    QTest::newRow("search dialog")
-        << Window::Search
-        << QStringList{"Frame1", "Label1", "Text1", "Label2", "Command1", "Command2", "Command3"};
+    const dictionary::TermEntry& cursor = *dictionary::findByLabel(u"カーソル");
+    QTest::newRow("headword") << Shown::Cursor << "Word"
+                              << "カーソル"
+                              << "見出し語";
+    QTest::newRow("reading") << Shown::Cursor << "yomi"
+                             << "CURSOR"
+                             << "読み方";
+    QTest::newRow("explanation") << Shown::Cursor << "Text1" << toQString(cursor.explanation)
+                                 << "説明";
+    QTest::newRow("reading caption") << Shown::Cursor << "Label1"
+                                     << "読み方："
+                                     << "読み方";
+    QTest::newRow("no reading") << Shown::NoReading << "yomi"
+                                << ""
+                                << "読み方";
+    QTest::newRow("empty headword") << Shown::Nothing << "Word"
+                                    << ""
+                                    << "見出し語";
+    QTest::newRow("empty reading") << Shown::Nothing << "yomi"
+                                   << ""
+                                   << "読み方";
+    QTest::newRow("empty explanation") << Shown::Nothing << "Text1"
+                                       << ""
+                                       << "説明";
+    QTest::newRow("selected label") << Shown::IndexAfterJump << "index/Label2"
+                                    << "カーソル"
+                                    << "選択中の項目";
+    QTest::newRow("count") << Shown::IndexAfterJump << "index/Label1"
+                           << "447件あります。"
+                           << "用語の数";
 }
 
-void AccessibilityTest::namesAndDescriptions()
+void AccessibilityTest::readsWhatIsShown()
 {
-    QFETCH(Window, window);
-    QFETCH(QStringList, controls);
+    QFETCH(Shown, shown);
+    QFETCH(QString, control);
+    QFETCH(QString, content);
+    QFETCH(QString, fieldName);
 
-    ProgramFixture p;
-    QVERIFY(p.ok());
-    const QWidget* shown = openWindow(p, window);
-    QVERIFY(shown);
-    const QList<QWidget*> widgets = announcedWidgets(shown);
+    Reader r;
 
-    QStringList found;
-    QSet<QString> rolesAndNames; // two controls of one kind with one name cannot be told apart
-    for (QWidget* w : widgets) {
-        found.append(w->objectName());
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-        QVERIFY2(face, qPrintable(describe(w)));
-        const QString name = face->text(QAccessible::Name);
-        QVERIFY2(hasJapanese(name),
-                 qPrintable(describe(w) + QStringLiteral(" is named \"%1\"").arg(name)));
-        const QString key = QString::number(face->role()) + QLatin1Char('/') + name;
-        QVERIFY2(!rolesAndNames.contains(key),
-                 qPrintable(describe(w) + QStringLiteral(" shares its name \"%1\"").arg(name)));
-        rolesAndNames.insert(key);
-        if (w->focusPolicy() != Qt::NoFocus) {
-            const QString description = face->text(QAccessible::Description);
-            QVERIFY2(hasJapanese(description),
-                     qPrintable(describe(w) + QStringLiteral(" has no Japanese description")));
-        }
+    QVERIFY(r.ok());
+    switch (shown) {
+    case Shown::Nothing:
+        break;
+    case Shown::Cursor:
+        QVERIFY(r.show(u"カーソル"));
+        break;
+    case Shown::NoReading:
+        QVERIFY(r.show(u"メルコ"));
+        break;
+    case Shown::IndexAfterJump:
+        QVERIFY(r.openIndex());
+        r.index->findChild<QAction*>("kaka")->trigger();
+        break;
     }
-    for (const QString& control : controls)
-        QVERIFY2(found.contains(control), qPrintable(control + QStringLiteral(" not found")));
+    QWidget* widget = r.control(control);
+    QVERIFY2(widget, qPrintable(control));
+    QCOMPARE(::content(widget), content);
+    QVERIFY2(whatItIs(widget).contains(fieldName), qPrintable(whatItIs(widget)));
+}
+
+void AccessibilityTest::roles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QAccessible::Role>("role");
+
+    QTest::newRow("main window") << "Vantrel" << QAccessible::Window;
+    QTest::newRow("index window") << "SAKUIN" << QAccessible::Window;
+    QTest::newRow("search dialog") << "ZENBU1" << QAccessible::Dialog;
+}
+
+void AccessibilityTest::roles()
+{
+    QFETCH(QString, window);
+    QFETCH(QAccessible::Role, role);
+
+    Reader r;
+
+    QVERIFY(r.ok());
+    r.action("SAKIN")->trigger();
+    r.action("ZENB")->trigger(); // beside the index window, which the main window opened
+    QWidget* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == window)
+            found = top;
+    }
+    QVERIFY(found);
+    QCOMPARE(QAccessible::queryAccessibleInterface(found)->role(), role);
+}
+
+// A hit makes a notice showing that names the term and its reading (a screen reader speaks a
+// notification as it comes up); the focus stays on the search button and no message comes.
+// Typing takes the notice away; a miss shows none.
+void AccessibilityTest::hitIsSpokenWithoutFocusOrMessage()
+{
+    Reader r;
+    QVERIFY(r.ok());
+    r.action("ZENB")->trigger();
+    ZENBU1* dialog = r.finders().searchDialog();
+    QVERIFY(dialog);
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    auto* box = dialog->findChild<QLineEdit*>("Text1");
+    auto* search = dialog->findChild<QPushButton*>("Command1");
+    QTest::keyClicks(box, "pc");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Return);
+
+    QCOMPARE(r.main->headwordText(), "PC");
+    QCOMPARE(QApplication::focusWidget(), search);
+    QVERIFY(r.dialogs.messages.isEmpty());
+    QCOMPARE(notice(dialog), "「PC」を表示しました。読み方：ピーシー");
+
+    QTest::keyClick(box, Qt::Key_X); // typing empties the main window: the notice goes too
+    QCOMPARE(notice(dialog), "(none)");
+    QTest::keyClick(search, Qt::Key_Return); // a miss: the message as before, and no notice
+    QCOMPARE(r.dialogs.messages.size(), 1);
+    QCOMPARE(notice(dialog), "(none)");
+}
+
+// F10 opens the first menu of the main window's menu bar; Esc, Esc leave it with the focus where
+// it was.
+void AccessibilityTest::f10OpensTheMainMenuBar()
+{
+    Reader r;
+    QVERIFY(r.ok());
+    QTest::keyClick(r.Text1(), Qt::Key_F10);
+    QMenuBar* bar = r.main->menuBar();
+    QVERIFY(bar->activeAction());
+    QCOMPARE(bar->activeAction()->text(), "ファイル");
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); // the menu closes
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // and the bar lets go
+    QCOMPARE(QApplication::focusWidget(), r.Text1());
 }
 
 QTEST_MAIN(AccessibilityTest)

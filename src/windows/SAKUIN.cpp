@@ -1,5 +1,6 @@
 #include "SAKUIN.h"
 
+#include "AccessibleRenewal.h"
 #include "ControlSetup.h"
 #include "JumpTable.h"
 #include "MenuRows.h"
@@ -11,6 +12,7 @@
 #include "Utf16Text.h"
 #include "WindowFonts.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,8 +81,8 @@ void SAKUIN::createControls()
     Label2->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
     Label2->setTextFormat(Qt::PlainText);
     ControlSetup::setTextColour(Label2, QColor(255, 0, 0));
-    Label2->setAccessibleName(QStringLiteral("選択中の項目"));
-    Label2->setAccessibleDescription(QStringLiteral("一覧で選択している項目です。"));
+    // No name of its own: a screen reader reads the label's text, the selected item.
+    Label2->setAccessibleDescription(QStringLiteral("選択中の項目：一覧で選択している項目です。"));
 
     // The true number of entries, taken from the table.
     Label1 = new QLabel(QStringLiteral("%1件あります。").arg(table.size()), client);
@@ -88,7 +90,6 @@ void SAKUIN::createControls()
     Label1->setGeometry(twipsRect(3330, 45, 1635, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
     ControlSetup::setTextColour(Label1, QColor(0, 0, 255));
-    Label1->setAccessibleName(Label1->text());
     Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
     Command1 = makeButton(QStringLiteral("OK"), "Command1", twipsRect(45, 3015, 2295, 420), client);
@@ -178,11 +179,27 @@ bool SAKUIN::eventFilter(QObject* watched, QEvent* event)
         const bool upDown = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
         if (upDown && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             List1->selectedItems().isEmpty() && List1->currentRow() <= 0) {
+            const bool alreadyCurrent = List1->currentRow() == 0;
             List1->setCurrentRow(0);
+            // Selecting the row that is already current moves nothing, so the list tells a screen
+            // reader nothing; announce the item as the list does when the current row moves.
+            if (alreadyCurrent) {
+                QAccessibleEvent moved(List1, QAccessible::Focus);
+                moved.setChild(0);
+                QAccessible::updateAccessibility(&moved);
+            }
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void SAKUIN::setVisible(bool visible)
+{
+    // Shown again after a hit hid it: a screen reader is to see it showing and visible.
+    if (visible && isHidden() && testAttribute(Qt::WA_WState_Created))
+        AccessibleRenewal::renew(this);
+    QMainWindow::setVisible(visible);
 }
 
 void SAKUIN::showEvent(QShowEvent* event)

@@ -25,6 +25,8 @@ public:
     // scrolls it into view; a target that names no item leaves the selection as it was.
     void jumpTo(QStringView target);
 
+    void setVisible(bool visible) override;
+
 signals:
     void cancelled(); // ｷｬﾝｾﾙ, or a close request from the window system
 

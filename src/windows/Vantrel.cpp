@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QShortcut>
 
 namespace {
 
@@ -70,7 +71,6 @@ void Vantrel::createFields()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(810, 585, 915, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 11.25));
-    Label1->setAccessibleName(QStringLiteral("読み方："));
     Label1->setAccessibleDescription(QStringLiteral("右に表示中の用語の読み方が出ます。"));
 
     yomi = new QLabel(client);
@@ -79,8 +79,10 @@ void Vantrel::createFields()
     yomi->setFont(WindowFonts::font(WindowFonts::kPGothic, 11.25));
     yomi->setTextFormat(Qt::PlainText);
     ControlSetup::setTextColour(yomi, QColor(255, 0, 0));
-    yomi->setAccessibleName(QStringLiteral("読み方"));
-    yomi->setAccessibleDescription(QStringLiteral("表示中の用語の読み方です。"));
+    // A label with no name of its own gives its text to a screen reader (Qt's labels have no text
+    // interface): the reading on show, or nothing while there is none. What the field is stays
+    // in its description.
+    yomi->setAccessibleDescription(QStringLiteral("読み方：表示中の用語の読み方です。"));
 
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -150,6 +152,11 @@ void Vantrel::createMenus()
                     &Vantrel::indexRequested);
     ZENB = addItem(KENSK, "ZENB", QStringLiteral("語句検索"), Qt::CTRL | Qt::Key_A, this,
                    &Vantrel::searchRequested);
+
+    // F10 enters the menu bar, as Alt does, by opening its first menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(fairu->menuAction()); });
 
     // The window's shortcuts come before the fields' own Ctrl+C, Ctrl+A and the like.
     QList<QKeySequence> keys;

@@ -1,11 +1,13 @@
 #include "ZENBU1.h"
 
+#include "AccessibleRole.h"
 #include "ControlSetup.h"
 #include "Dialogs.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
 #include "SearchQuery.h"
 #include "ShownTerm.h"
+#include "SpokenNotice.h"
 #include "TermLookup.h"
 #include "Twips.h"
 #include "Utf16Text.h"
@@ -36,6 +38,9 @@ ZENBU1::ZENBU1(ShownTerm& term, Dialogs& dialogs)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ZENBU1"));
+    // A plain widget with the dialog flag, drawn and handled as it is; to a screen reader it is
+    // the dialog that it works as.
+    AccessibleRole::set(this, QAccessible::Dialog);
     setWindowTitle(QStringLiteral("語句検索"));
     setFont(WindowFonts::font(WindowFonts::kPGothic, 9));
     createControls();
@@ -55,7 +60,6 @@ void ZENBU1::createControls()
     Label1 = new QLabel(QStringLiteral("検索語を入力してください。"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(480, 240, 2055, 255));
-    Label1->setAccessibleName(Label1->text());
 
     Text1 = new SearchBox(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -70,7 +74,6 @@ void ZENBU1::createControls()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(2280, 960, 3615, 255));
     Label2->setAttribute(Qt::WA_TranslucentBackground);
-    Label2->setAccessibleName(Label2->text());
 
     Command1 =
         makeButton(QStringLiteral("検索"), "Command1", twipsRect(120, 1560, 1695, 615), this);
@@ -89,7 +92,13 @@ void ZENBU1::createControls()
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
-    connect(Text1, &SearchBox::typing, this, [this] { m_term.clearTerm(); });
+    m_hitNotice = new SpokenNotice(this);
+    m_hitNotice->setObjectName(QStringLiteral("hitNotice"));
+
+    connect(Text1, &SearchBox::typing, this, [this] {
+        m_term.clearTerm();
+        m_hitNotice->withdraw(); // the term it spoke of is no longer on show
+    });
     connect(Command1, &QPushButton::clicked, this, &ZENBU1::search);
     connect(Command2, &QPushButton::clicked, this, &ZENBU1::cancelled);
     connect(Command3, &QPushButton::clicked, this, &ZENBU1::indexRequested);
@@ -97,13 +106,16 @@ void ZENBU1::createControls()
 
 void ZENBU1::search()
 {
-    lookUp(m_term, m_dialogs, Text1->text(), this);
+    if (const dictionary::TermEntry* entry = lookUp(m_term, m_dialogs, Text1->text(), this))
+        announceHit(*entry);
 }
 
-void ZENBU1::lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text, QWidget* parent)
+const dictionary::TermEntry* ZENBU1::lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
+                                            QWidget* parent)
 {
     const std::u16string_view headword = toView(text);
-    if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword))
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(headword);
+    if (entry)
         dictionary::showEntry(term, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
     if (term.explanationText().isEmpty()) {
@@ -111,6 +123,17 @@ void ZENBU1::lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text, QWid
                             SearchQuery::shownInMessage(text) +
                                 QStringLiteral("は見つかりませんでした。"));
     }
+    return entry;
+}
+
+// A sighted user sees the term appear in the main window; a screen reader user hears it, with the
+// focus left in the dialog for the next search.
+void ZENBU1::announceHit(const dictionary::TermEntry& entry)
+{
+    QString text = QStringLiteral("「%1」を表示しました。").arg(toQString(entry.headword));
+    if (!entry.reading.empty())
+        text += QStringLiteral("読み方：%1").arg(toQString(entry.reading));
+    m_hitNotice->announce(text);
 }
 
 void ZENBU1::closeEvent(QCloseEvent* event)

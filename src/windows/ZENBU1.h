@@ -8,9 +8,16 @@ class QPushButton;
 class Dialogs;
 class SearchBox;
 class ShownTerm;
+class SpokenNotice;
+
+namespace dictionary {
+struct TermEntry;
+}
 
 // ZENBU1: the search dialog. The user types a term and looks it up by its exact headword; a hit
-// puts it on show in the main window and the dialog stays open for the next search.
+// puts it on show in the main window and the dialog stays open for the next search. It reports
+// the dialog role to screen readers, and a hit is spoken to them through a notice, with the focus
+// left where it is and no message box.
 class ZENBU1 : public QWidget {
     Q_OBJECT
 public:
@@ -19,8 +26,9 @@ public:
     // The search: looks the already folded `text` up by its exact headword and puts a hit on show
     // in `term`; then, when the explanation field is empty, says in a message box over `parent`
     // that `text` was not found. The search button comes here, and so does a term given on the
-    // command line.
-    static void lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text, QWidget* parent);
+    // command line. Gives the entry found, or nullptr.
+    static const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs,
+                                               const QString& text, QWidget* parent);
 
 signals:
     void cancelled();      // キャンセル, or a close request from the window system
@@ -32,6 +40,7 @@ protected:
 private:
     void createControls();
     void search();
+    void announceHit(const dictionary::TermEntry& entry);
 
     ShownTerm& m_term;
     Dialogs& m_dialogs;
@@ -43,4 +52,5 @@ private:
     QPushButton* Command1 = nullptr; // 検索: look the text up
     QPushButton* Command2 = nullptr; // キャンセル: close the dialog
     QPushButton* Command3 = nullptr; // 索引: hand over to the index window
+    SpokenNotice* m_hitNotice = nullptr; // tells a screen reader the term a search put on show
 };

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 MenuRows::MenuRows(int width, QWidget* parent)
@@ -56,8 +58,10 @@ void MenuRows::setTitles(const QList<QAction*>& titles)
     parent()->installEventFilter(this);
     // A command chosen from a menu ends the keyboard use of the bar.
     for (QAction* title : titles) {
-        if (QMenu* menu = title->menu())
+        if (QMenu* menu = title->menu()) {
+            menu->installEventFilter(this);
             connect(menu, &QMenu::triggered, this, &MenuRows::stopKeyboard);
+        }
     }
 }
 
@@ -111,6 +115,28 @@ void MenuRows::stopKeyboard()
             window()->setFocus(Qt::MenuBarFocusReason);
     }
     m_returnFocus = nullptr;
+}
+
+// The command that this event chooses in an open menu: Enter (or Space, where the style lets it
+// choose) on the highlighted item, or a click on an item; nullptr for anything else.
+QAction* MenuRows::chosenCommand(const QMenu* menu, const QEvent* event)
+{
+    QAction* item = nullptr;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool space =
+            key->key() == Qt::Key_Space &&
+            menu->style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, menu);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || space) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            item = menu->activeAction();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            item = menu->actionAt(mouse->position().toPoint());
+    }
+    const bool command = item && item->isEnabled() && !item->isSeparator() && !item->menu();
+    return command ? item : nullptr;
 }
 
 // Closes the row's open menu, if any, and takes the highlight off its title.
@@ -207,6 +233,18 @@ bool MenuRows::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Alt || key == Qt::Key_Meta)
             return true;
+    }
+    // While the bar is in keyboard use, a row holds the window's focus. As with a stock menu bar,
+    // a command chosen in a menu runs after the menu has closed and the focus has gone back, so
+    // what the command then focuses or selects is the last thing a screen reader hears (a jump
+    // announces the item it lands on).
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu && m_rows.contains(window()->focusWidget())) {
+        if (QAction* command = chosenCommand(menu, event)) {
+            stopKeyboard();
+            command->trigger();
+            return true;
+        }
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);

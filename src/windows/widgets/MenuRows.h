@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QVBoxLayout;
 
@@ -14,7 +15,8 @@ class QVBoxLayout;
 // The keyboard treats the rows as one menu bar: Alt or F10 highlights the first title, Left and
 // Right move through the titles of all rows in order (from the end of one row to the start of
 // the next) and open each title's menu, Enter, Space, Down or Up opens a title's menu or runs a
-// title that is a command, and Esc leaves the bar with the focus back where it was.
+// title that is a command, and Esc leaves the bar with the focus back where it was. A command,
+// chosen on a row or in a menu, runs after the focus has gone back, as with a stock menu bar.
 class MenuRows : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ private:
     QMenuBar* newRow();
     QMenuBar* rowOf(const QAction* title) const;
     void highlight(QAction* title);
+    static QAction* chosenCommand(const QMenu* menu, const QEvent* event);
     static void letGo(QMenuBar* row);
     bool rowKey(QMenuBar* row, int key);
     bool windowKey(QEvent* event);

@@ -1,0 +1,252 @@
+"""What a screen reader gets from Vantrel用語, read over the AT-SPI bus with pyatspi.
+
+Started by screen-reader.sh, which has brought up the X server, the window manager, the buses
+and the program. A table of cases runs in order on the one program run: each presses its keys
+through XTEST and then waits, for a bounded time, until what a reader gets holds.
+
+It runs inside pyatspi's own main loop, as Orca does, so that the accessibility library keeps
+what it has read of each object the way a screen reader's does (the states above all).
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP = "Vantrel用語"
+STEP_LIMIT = 10.0  # seconds for what a case expects to hold
+
+events = []  # (type, role, name, detail1, source) of every event since the case began
+
+
+def heard(event):
+    try:
+        role, name = event.source.getRoleName(), event.source.name
+    except Exception:  # an object gone meanwhile
+        role, name = "", ""
+    events.append((event.type, role, name, event.detail1, event.source))
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "120", *names], check=True)
+
+
+def typed(text):
+    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
+
+
+def app():
+    for candidate in pyatspi.Registry.getDesktop(0):
+        if candidate is not None and candidate.name == APP:
+            return candidate
+    return None
+
+
+def find(root, role, name=None):
+    """The first object below root with this role (and name), depth first."""
+    if root is None:
+        return None
+    for child in root:
+        if child is None:
+            continue
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+        if child.childCount < 100:
+            found = find(child, role, name)
+            if found is not None:
+                return found
+    return None
+
+
+def described(root, role, description):
+    """The first object below root with this role whose description begins so."""
+    if root is None:
+        return None
+    for child in root:
+        if child is None:
+            continue
+        if child.getRoleName() == role and child.description.startswith(description):
+            return child
+        if child.childCount < 100:
+            found = described(child, role, description)
+            if found is not None:
+                return found
+    return None
+
+
+def window(title):
+    return find(app(), "frame", title) or find(app(), "dialog", title)
+
+
+def content(obj):
+    """What a reader reads of an object: its text, or its name when it has no text."""
+    if obj is None:
+        return None
+    if "Text" in pyatspi.listInterfaces(obj):
+        return obj.queryText().getText(0, -1)
+    return obj.name
+
+
+def states(obj):
+    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
+
+
+def focus_events():
+    return [(role, name) for (kind, role, name, _, _) in events if kind == "focus:"]
+
+
+def last_focus_is(role, name):
+    focus = focus_events()
+    return bool(focus) and focus[-1] == (role, name)
+
+
+def activated(title):
+    """The window that the last window:activate event named, as a reader takes it from there."""
+    for kind, _, name, _, source in reversed(events):
+        if kind == "window:activate" and name == title:
+            return source
+    return None
+
+
+# Each case: what it shows, the keys, and what a reader must then get (a function that returns
+# None when it holds, else what it got). They run in this order on the one program run.
+held = {}
+
+
+def check_f10():
+    return None if last_focus_is("menu item", "ファイル") else f"focus events: {focus_events()}"
+
+
+def check_first_down():
+    return None if last_focus_is("list item", "10BASE2") else f"focus events: {focus_events()}"
+
+
+def check_jump():
+    return None if last_focus_is("list item", "カーソル") else f"focus events: {focus_events()}"
+
+
+def check_term_on_show():
+    main = window(APP)
+    got = {
+        "headword": content(find(main, "text", "見出し語")),
+        "reading": content(described(main, "label", "読み方：")),
+        "explanation": content(find(main, "text", "説明")),
+    }
+    ok = got["headword"] == "カーソル" and got["reading"] == "CURSOR" and got["explanation"]
+    return None if ok else f"read: {got}"
+
+
+def read_hidden_index():
+    # A reader that looks at the hidden window keeps what it read of its states.
+    index = window("索引")
+    held["index states while hidden"] = sorted(states(index)) if index else None
+
+
+def check_reshown():
+    index = activated("索引")
+    if index is None:
+        return "no window:activate for 索引"
+    got = states(index)
+    label = content(described(index, "label", "選択中の項目"))  # kept while hidden
+    if {"showing", "visible"} <= got and label == "カーソル":
+        return None
+    return f"states {sorted(got)} (hidden: {held['index states while hidden']}), label {label!r}"
+
+
+def check_dialog_role():
+    dialog = activated("語句検索")
+    role = dialog.getRoleName() if dialog else None
+    return None if role == "dialog" else f"role {role}"
+
+
+def check_hit():
+    spoken = [name for (kind, role, name, detail, _) in events
+              if kind == "object:state-changed:showing" and role == "notification" and detail]
+    after = [focus for focus in focus_events() if focus != ("push button", "検索")]
+    problems = []
+    if not any("「PC」" in name and "ピーシー" in name for name in spoken):
+        problems.append(f"notifications shown: {spoken}")
+    if after:
+        problems.append(f"the focus moved: {after}")
+    if find(app(), "alert") is not None:
+        problems.append("a message box came up")
+    return "; ".join(problems) or None
+
+
+CASES = [
+    ("F10 enters the main window's menu bar", lambda: keys("F10"), check_f10),
+    ("Esc leaves it", lambda: keys("Escape", "Escape"),
+     lambda: None if last_focus_is("text", "説明") else f"focus events: {focus_events()}"),
+    ("the first Down in a new index window announces 10BASE2",
+     lambda: (keys("ctrl+l"), time.sleep(1.5), events.clear(), keys("Down")), check_first_down),
+    ("a jump announces the item it lands on",
+     lambda: keys("F10", *["Right"] * 7, "Down", "Return"), check_jump),
+    ("the term on show reads as headword, reading and explanation",
+     lambda: (keys("Tab", "Return"), time.sleep(1.0), read_hidden_index()), check_term_on_show),
+    ("a re-shown index window is showing and visible", lambda: keys("ctrl+l"), check_reshown),
+    ("the search dialog is a dialog",
+     lambda: (keys("Tab", "Return"), time.sleep(1.0), keys("ctrl+a")), check_dialog_role),
+    ("a hit is spoken, the focus stays and no message comes",
+     lambda: (typed("pc"), keys("Tab"), time.sleep(1.0), events.clear(), keys("Return")),
+     check_hit),
+]
+
+results = []
+
+
+def run_cases():
+    """A generator the main loop steps through: each yield is a wait in seconds."""
+    yield 1.0
+    for title, act, check in CASES:
+        events.clear()
+        act()
+        deadline = time.monotonic() + STEP_LIMIT
+        while True:
+            yield 0.2
+            problem = check()
+            if problem is None or time.monotonic() > deadline:
+                break
+        # What came in late still counts against a hit: wait a little and look again.
+        if problem is None and check is check_hit:
+            yield 1.0
+            problem = check()
+        results.append((title, problem))
+        print(("ok   " if problem is None else "FAIL ") + title + ("" if problem is None else
+                                                                  f": {problem}"), flush=True)
+
+
+def step(cases):
+    try:
+        wait = next(cases)
+    except StopIteration:
+        pyatspi.Registry.stop()
+        return False
+    except Exception as error:  # a failure of the test itself ends the run
+        print(f"FAIL error: {error!r}", flush=True)
+        results.append(("error", repr(error)))
+        pyatspi.Registry.stop()
+        return False
+    GLib.timeout_add(int(wait * 1000), step, cases)
+    return False
+
+
+def main():
+    if app() is None:
+        print("FAIL the program is not on the accessibility bus")
+        return 1
+    # The events Orca listens to, so that what is kept of each object is kept up to date as in
+    # Orca: a name change, for one, makes the library read the name again.
+    pyatspi.Registry.registerEventListener(heard, "focus:", "object:state-changed",
+                                           "object:property-change", "object:children-changed",
+                                           "window:activate", "window:deactivate")
+    GLib.timeout_add(100, step, run_cases())
+    pyatspi.Registry.start()
+    failed = [title for title, problem in results if problem is not None]
+    print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+    return 0 if results and not failed and len(results) == len(CASES) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
