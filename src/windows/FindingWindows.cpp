@@ -1,5 +1,6 @@
 #include "FindingWindows.h"
 
+#include "DrawnFrame.h"
 #include "FindingHost.h"
 #include "SAKUIN.h"
 #include "WindowHints.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -75,7 +77,7 @@ void FindingWindows::hideIndex()
         return;
     // When the user confirmed in the index, the term now on show is where they will look next.
     const bool indexWasActive = QApplication::activeWindow() == m_index;
-    m_index->hide();
+    hideOwn(m_index);
     if (indexWasActive)
         m_main.activateWindow();
 }
@@ -108,6 +110,8 @@ void FindingWindows::searchToIndex()
 
 void FindingWindows::closeAll()
 {
+    const QScopedValueRollback<bool> hiding(m_hiding, true);
+    m_mapped.clear();
     delete m_index.data();
     delete m_search.data();
     for (const QPointer<QWidget>& window : std::as_const(m_retired))
@@ -120,11 +124,14 @@ void FindingWindows::showInFront(QWidget* window)
     // The finding windows are top-level windows of their own, not children of the main window,
     // which would disable them along with it; as dialogs transient for it, they stay above it.
     if (!window->testAttribute(Qt::WA_WState_Created)) {
+        DrawnFrame::adopt(window);
         window->winId();
         if (QWindow* handle = window->windowHandle(); handle && m_main.windowHandle())
             handle->setTransientParent(m_main.windowHandle());
         WindowHints::askForDialogFrame(window);
         window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
     }
     bringToFront(window);
 }
@@ -145,7 +152,11 @@ void FindingWindows::retire(QWidget* window)
     if (!window)
         return;
     window->removeEventFilter(this);
-    window->hide();
+    if (QWindow* handle = window->windowHandle()) {
+        handle->removeEventFilter(this);
+        m_mapped.removeAll(handle);
+    }
+    hideOwn(window);
     // The caller may be one of this window's own buttons: delete it once that handler returns.
     window->deleteLater();
     m_retired.removeAll(nullptr);
@@ -190,8 +201,70 @@ void FindingWindows::followMinimised(QWidget* changed)
         bringToFront(atWork);
 }
 
+void FindingWindows::hideOwn(QWidget* window)
+{
+    const QScopedValueRollback<bool> hiding(m_hiding, true);
+    window->hide();
+}
+
+// The finding window went from the screen without this program's doing: as its cancel.
+void FindingWindows::takenAway(QWidget* window)
+{
+    if (window == m_index)
+        cancelIndex();
+    else if (window == m_search)
+        cancelSearch();
+}
+
+// The windows have a fixed size and never a maximised or full-screen state.
+void FindingWindows::keepNormal(QWidget* window)
+{
+    const Qt::WindowStates normal =
+        window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (WindowHints::onWayland() && window->isMaximized()) {
+        // The compositor wants the maximised size from the window's next frame on, and a window
+        // of fixed size cannot give it; a frame of the old size would end the connection. The
+        // window is taken down before it draws that frame and shown anew in the normal state.
+        {
+            const QScopedValueRollback<bool> hiding(m_hiding, true);
+            window->hide();
+            window->setWindowState(normal);
+            window->show();
+        }
+        activateAtWork();
+        return;
+    }
+    window->setWindowState(normal);
+}
+
+bool FindingWindows::filterWindowEvent(QWindow* handle, QEvent* event)
+{
+    if (event->type() != QEvent::Expose)
+        return false;
+    QWidget* window = nullptr;
+    for (QWidget* finding : {static_cast<QWidget*>(m_index), static_cast<QWidget*>(m_search)}) {
+        if (finding && finding->windowHandle() == handle)
+            window = finding;
+    }
+    if (!window)
+        return false;
+    if (handle->isExposed()) {
+        if (!m_mapped.contains(handle))
+            m_mapped.append(handle);
+        return false;
+    }
+    // The window system took the window off the screen. When the window manager did so to
+    // minimise it (or to show another desktop), it stays; when another client unmapped or
+    // destroyed it, it is gone for good.
+    if (m_mapped.removeAll(handle) > 0 && window->isVisible() && !WindowHints::isIconic(window))
+        takenAway(window);
+    return false;
+}
+
 bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* handle = qobject_cast<QWindow*>(watched))
+        return filterWindowEvent(handle, event) || QObject::eventFilter(watched, event);
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window)
         return QObject::eventFilter(watched, event);
@@ -200,11 +273,28 @@ bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
         // Only a change that the window system reports, not the echo of this program's own
         // requests: the windows would otherwise keep answering each other.
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (!change->spontaneous() || !window->isVisible())
+            break;
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            keepNormal(window);
+            break;
+        }
         const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
-        if (change->spontaneous() && window->isVisible() && wasMinimised != window->isMinimized())
+        if (wasMinimised != window->isMinimized())
             followMinimised(window);
         break;
     }
+    case QEvent::Show:
+        // Shown anew by the program: it has yet to reach the screen.
+        if (QWindow* handle = window->windowHandle(); handle && !event->spontaneous())
+            m_mapped.removeAll(handle);
+        break;
+    case QEvent::Hide:
+        // Minimising hides a window too, as a spontaneous event; a hide by this program comes
+        // with m_hiding set. Any other hide took the finding window away.
+        if (!event->spontaneous() && !m_hiding && window != &m_main)
+            takenAway(window);
+        break;
     case QEvent::ActivationChange:
         // The disabled main window takes no input: activating it, or a click on it, brings the
         // finding window at work to the front instead.

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class Dialogs;
+class QWindow;
 class FindingHost;
 class SAKUIN;
 class ZENBU1;
@@ -19,6 +20,11 @@ class ZENBU1;
 // the main window, activating the disabled main window brings the finding window at work to the
 // front, and the windows are minimised and restored together, whichever of them the window
 // manager minimised.
+//
+// And it follows what the window system does to the windows unasked. A finding window that is
+// taken off the screen by anything but this program (hidden by other code, unmapped or destroyed
+// by another X client) acts as its cancel, as a close request does. A window that the window
+// manager or compositor maximises or makes full screen goes back to its normal state and size.
 class FindingWindows : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +58,11 @@ private:
     void retire(QWidget* window);
     void activateAtWork();
     void followMinimised(QWidget* changed);
+    void keepNormal(QWidget* window);
+    void takenAway(QWidget* window);
+    void hideOwn(QWidget* window);
     QList<QWidget*> shownWindows() const;
+    bool filterWindowEvent(QWindow* handle, QEvent* event);
 
     FindingHost& m_host;
     QWidget& m_main; // the host's window
@@ -62,4 +72,9 @@ private:
     // Windows destroyed from inside their own button handlers are deleted later; any still
     // waiting when the program ends are deleted with this object.
     QList<QPointer<QWidget>> m_retired;
+    // Set while this object itself hides a window: any other hide comes from outside.
+    bool m_hiding = false;
+    // The finding windows that the window system has put on screen since they were last shown:
+    // only those can be taken off it from outside (a late report of an earlier hide is no such).
+    QList<QWindow*> m_mapped;
 };
