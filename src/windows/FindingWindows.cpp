@@ -111,7 +111,7 @@ void FindingWindows::searchToIndex()
 void FindingWindows::closeAll()
 {
     const QScopedValueRollback<bool> hiding(m_hiding, true);
-    m_mapped.clear();
+    m_ownHides.clear();
     delete m_index.data();
     delete m_search.data();
     for (const QPointer<QWidget>& window : std::as_const(m_retired))
@@ -152,11 +152,11 @@ void FindingWindows::retire(QWidget* window)
     if (!window)
         return;
     window->removeEventFilter(this);
+    hideOwn(window);
     if (QWindow* handle = window->windowHandle()) {
         handle->removeEventFilter(this);
-        m_mapped.removeAll(handle);
+        m_ownHides.remove(handle);
     }
-    hideOwn(window);
     // The caller may be one of this window's own buttons: delete it once that handler returns.
     window->deleteLater();
     m_retired.removeAll(nullptr);
@@ -203,6 +203,10 @@ void FindingWindows::followMinimised(QWidget* changed)
 
 void FindingWindows::hideOwn(QWidget* window)
 {
+    // The window system reports the window off the screen later, maybe only after it has been
+    // shown again; that report is this hide's, not one from outside.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        ++m_ownHides[handle];
     const QScopedValueRollback<bool> hiding(m_hiding, true);
     window->hide();
 }
@@ -216,22 +220,44 @@ void FindingWindows::takenAway(QWidget* window)
         cancelSearch();
 }
 
+// Takes `window` down and shows it anew with the window states `states`.
+void FindingWindows::showAnew(QWidget* window, Qt::WindowStates states)
+{
+    {
+        const QScopedValueRollback<bool> hiding(m_hiding, true);
+        window->hide();
+        window->setWindowState(states);
+        window->show();
+    }
+    activateAtWork();
+}
+
 // The windows have a fixed size and never a maximised or full-screen state.
 void FindingWindows::keepNormal(QWidget* window)
 {
+    // A window system that insists (a kiosk shell makes every window full screen) is not fought
+    // for ever: after a few rounds the window takes the state it is given.
+    constexpr int kRounds = 3;
+    const char* const kRoundsProperty = "vantrelStateRefused";
+    const int round = window->property(kRoundsProperty).toInt() + 1;
+    window->setProperty(kRoundsProperty, round);
+    const bool maximisedOnWayland = WindowHints::onWayland() && window->isMaximized();
+    if (round > kRounds) {
+        if (maximisedOnWayland && window->minimumSize() == window->maximumSize()) {
+            // Maximised, it must take the compositor's size, or the connection ends.
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            showAnew(window, window->windowState());
+        }
+        return;
+    }
     const Qt::WindowStates normal =
         window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (WindowHints::onWayland() && window->isMaximized()) {
+    if (maximisedOnWayland) {
         // The compositor wants the maximised size from the window's next frame on, and a window
         // of fixed size cannot give it; a frame of the old size would end the connection. The
         // window is taken down before it draws that frame and shown anew in the normal state.
-        {
-            const QScopedValueRollback<bool> hiding(m_hiding, true);
-            window->hide();
-            window->setWindowState(normal);
-            window->show();
-        }
-        activateAtWork();
+        showAnew(window, normal);
         return;
     }
     window->setWindowState(normal);
@@ -239,7 +265,10 @@ void FindingWindows::keepNormal(QWidget* window)
 
 bool FindingWindows::filterWindowEvent(QWindow* handle, QEvent* event)
 {
-    if (event->type() != QEvent::Expose)
+    // A Wayland compositor cannot take a client's window away, only ask it to close; and a
+    // window that this program takes down and shows anew there leaves late reports of its old
+    // surface behind, which would look like one.
+    if (event->type() != QEvent::Expose || WindowHints::onWayland())
         return false;
     QWidget* window = nullptr;
     for (QWidget* finding : {static_cast<QWidget*>(m_index), static_cast<QWidget*>(m_search)}) {
@@ -248,15 +277,16 @@ bool FindingWindows::filterWindowEvent(QWindow* handle, QEvent* event)
     }
     if (!window)
         return false;
-    if (handle->isExposed()) {
-        if (!m_mapped.contains(handle))
-            m_mapped.append(handle);
+    if (handle->isExposed())
+        return false;
+    if (const auto own = m_ownHides.find(handle); own != m_ownHides.end() && *own > 0) {
+        --*own;
         return false;
     }
     // The window system took the window off the screen. When the window manager did so to
     // minimise it (or to show another desktop), it stays; when another client unmapped or
     // destroyed it, it is gone for good.
-    if (m_mapped.removeAll(handle) > 0 && window->isVisible() && !WindowHints::isIconic(window))
+    if (window->isVisible() && !WindowHints::isIconic(window))
         takenAway(window);
     return false;
 }
@@ -284,11 +314,6 @@ bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
             followMinimised(window);
         break;
     }
-    case QEvent::Show:
-        // Shown anew by the program: it has yet to reach the screen.
-        if (QWindow* handle = window->windowHandle(); handle && !event->spontaneous())
-            m_mapped.removeAll(handle);
-        break;
     case QEvent::Hide:
         // Minimising hides a window too, as a spontaneous event; a hide by this program comes
         // with m_hiding set. Any other hide took the finding window away.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,7 @@ private:
     void activateAtWork();
     void followMinimised(QWidget* changed);
     void keepNormal(QWidget* window);
+    void showAnew(QWidget* window, Qt::WindowStates states);
     void takenAway(QWidget* window);
     void hideOwn(QWidget* window);
     QList<QWidget*> shownWindows() const;
@@ -74,7 +76,7 @@ private:
     QList<QPointer<QWidget>> m_retired;
     // Set while this object itself hides a window: any other hide comes from outside.
     bool m_hiding = false;
-    // The finding windows that the window system has put on screen since they were last shown:
-    // only those can be taken off it from outside (a late report of an earlier hide is no such).
-    QList<QWindow*> m_mapped;
+    // For each finding window, the hides by this program whose report from the window system
+    // (the window no longer exposed) is still to come: such a report is no hide from outside.
+    QHash<QWindow*, int> m_ownHides;
 };
