@@ -120,7 +120,8 @@ void PlacementTest::shownWindowFollowsAShrinkingScreen()
     if (staysPut)
         QCOMPARE(after, before);
     else if (after.width() <= area.width() && after.height() <= area.height())
-        QVERIFY2(area.contains(after), qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
+        QVERIFY2(area.contains(after),
+                 qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
     else
         QCOMPARE(after.topLeft(), area.topLeft());
 }

@@ -32,8 +32,7 @@ DrawnFrame* DrawnFrame::install(QWidget* window)
     // No frame from the window system, and so none of Qt's own: the window draws its frame. Qt
     // still decorates a frameless window whose flags customise its caption, so the window keeps
     // only its type.
-    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) |
-                           Qt::FramelessWindowHint);
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     const QMargins margins = frame->margins();
     if (window->layout()) {
         // A laid-out window (a main window, say) lays its contents out inside its margins.
@@ -73,7 +72,8 @@ DrawnFrame::DrawnFrame(QWidget* window)
         m_closeBox->setAccessibleName(QStringLiteral("閉じる"));
         // Drawn the same while the window is disabled, as the window system's own box is.
         QPalette look = m_closeBox->palette();
-        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Button})
+        for (QPalette::ColorRole role :
+             {QPalette::ButtonText, QPalette::WindowText, QPalette::Button})
             look.setColor(QPalette::Disabled, role, look.color(QPalette::Active, role));
         m_closeBox->setPalette(look);
         // As the window system's close box does: a close request, which the window may refuse.
@@ -95,8 +95,7 @@ QRect DrawnFrame::captionBar() const
 QRect DrawnFrame::iconRect() const
 {
     const QRect bar = captionBar();
-    return QRect(bar.left() + kPadding, bar.center().y() - kIconSize / 2 + 1, kIconSize,
-                 kIconSize);
+    return QRect(bar.left() + kPadding, bar.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
 }
 
 void DrawnFrame::followWindowSize()
@@ -149,9 +148,9 @@ void DrawnFrame::paintEvent(QPaintEvent* /*event*/)
     if (m_closeBox)
         title.setRight(m_closeBox->geometry().left() - kPadding);
     painter.setPen(active ? colour(QPalette::HighlightedText) : colour(QPalette::WindowText));
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight,
-                                              title.width()));
+    painter.drawText(
+        title, Qt::AlignLeft | Qt::AlignVCenter,
+        fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, title.width()));
 }
 
 void DrawnFrame::mousePressEvent(QMouseEvent* event)

@@ -29,7 +29,7 @@ public:
 
     // What the frame adds round the window's contents: the border, and the caption bar above.
     QMargins margins() const { return m_margins; }
-    QRect captionBar() const;     // within the window
+    QRect captionBar() const;          // within the window
     QAbstractButton* closeBox() const; // nullptr on a window without one
 
 protected:

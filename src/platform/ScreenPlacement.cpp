@@ -105,10 +105,11 @@ protected:
 private:
     void watch(QScreen* screen)
     {
-        connect(screen, &QScreen::availableGeometryChanged, this, [this, screen](const QRect& area) {
-            if (m_window->screen() == screen)
-                refit(m_window, area);
-        });
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this, screen](const QRect& area) {
+                    if (m_window->screen() == screen)
+                        refit(m_window, area);
+                });
     }
 
     QWidget* m_window;

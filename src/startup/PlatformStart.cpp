@@ -98,9 +98,8 @@ QString PlatformStart::noDisplayLine(bool japanese, const QString& displayOption
         return QString::fromLocal8Bit(value);
     };
     // -display overrides DISPLAY, so the display named there is the one that could not be opened.
-    const QString x11 = displayOption.isEmpty()
-                            ? QStringLiteral("DISPLAY: ") + shown(display)
-                            : QStringLiteral("-display ") + displayOption;
+    const QString x11 = displayOption.isEmpty() ? QStringLiteral("DISPLAY: ") + shown(display)
+                                                : QStringLiteral("-display ") + displayOption;
     return (japanese
                 ? QStringLiteral("vantrel: ディスプレイに接続できないため、ウィンドウを開けませ"
                                  "ん（%1、WAYLAND_DISPLAY: %2）。\n")
