@@ -127,7 +127,6 @@ void AccessibilityTest::readsWhatIsShown()
     QFETCH(QString, fieldName);
 
     Reader r;
-
     QVERIFY(r.ok());
     switch (shown) {
     case Shown::Nothing:
@@ -165,7 +164,6 @@ void AccessibilityTest::roles()
     QFETCH(QAccessible::Role, role);
 
     Reader r;
-
     QVERIFY(r.ok());
     r.action("SAKIN")->trigger();
     r.action("ZENB")->trigger(); // beside the index window, which the main window opened

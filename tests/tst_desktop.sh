@@ -10,7 +10,7 @@ set -u
 APP=$1
 SHOTS=${2:-}
 . "$(dirname "$0")/harness.sh"
-harness_require Xvfb openbox xdotool wmctrl xprop xwininfo
+harness_require Xvfb openbox xdotool wmctrl xprop xwininfo xrandr
 harness_init desktop
 WORK=$HARNESS_SCRATCH
 # Nothing of the user's session is used or written: no settings, no session bus.
@@ -291,10 +291,98 @@ bursts() {
     stop_desktop
 }
 
+# ---- a finding window taken away by another X client ---------------------------------------------
+
+# Brings the program into a state: "index" (the index window over the disabled main window),
+# "search" (the search dialog likewise), "after_hit" (the search dialog open after a hit beside the
+# enabled main window), "both" (after a hit, the index window opened from the main window).
+enter_state() {
+    case $1 in
+    index)
+        keys ctrl+l
+        wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
+        ;;
+    search | after_hit | both)
+        keys ctrl+a
+        wait_for 50 is_active "$SEARCH" || fail "語句検索 did not come up active"
+        [ "$1" = search ] && return
+        keys p c Tab space # "PC", then 検索: a hit, and the dialog stays
+        wait_for 50 is_active "$SEARCH" || fail "語句検索 went away after the hit"
+        [ "$1" = after_hit ] && return
+        wmctrl -i -a "$(window_id "$MAIN")"
+        wait_for 50 is_active "$MAIN" || fail "the main window is not enabled after the hit"
+        keys ctrl+l
+        wait_for 50 is_active "$INDEX" || fail "索引 did not come up beside 語句検索"
+        ;;
+    esac
+}
+
+# `xdotool windowclose` destroys the X window, `windowunmap` withdraws it: the program did
+# neither. The finding window acts as cancelled, and the program goes on working: one of its
+# windows is active, and the main window is never left disabled with no finding window there.
+taken_away() {
+    CASE="$1 $2 in state $3"
+    start_desktop 1280x1024
+    start_app
+    enter_state "$3"
+    if id=$(window_id "$2") && [ -n "$id" ]; then
+        xdotool "$1" "$id"
+        wait_for 50 gone "$2" || fail "$2 is still listed after $1"
+        check_working "$CASE"
+    else
+        fail "$2 is not shown"
+    fi
+    grep -q -i "abort\|segmentation" "$WORK/app.log" && fail "the program crashed: $(cat "$WORK/app.log")"
+    stop_desktop
+}
+
+# ---- the screen shrinks while the program runs -----------------------------------------------
+
+fits_on_screen() {
+    frame=$(frame_of "$1") || return 1
+    set -- $frame
+    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -le "$SCREEN_W" ] && [ "$4" -le "$SCREEN_H" ]
+}
+
+screen_shrinks() {
+    CASE="screen shrinks"
+    start_desktop 1280x1024
+    start_app
+    # A hit hides the index window; it comes back later on the smaller screen.
+    keys ctrl+l
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"
+    keys End Tab space
+    wait_for 50 gone "$INDEX" || fail "OK did not hide the index window"
+    # Xvfb's one mode no longer fits, so its output goes dark (xrandr says so), and the screen
+    # is 800x600 from now on.
+    xrandr --fb 800x600 >/dev/null 2>&1
+    xwininfo -root | grep -q 'Width: 800$' || fail "the screen did not shrink: $(xwininfo -root)"
+    SCREEN_W=800 SCREEN_H=600
+    wait_for 50 fits_on_screen "$MAIN" || check_on_screen "$MAIN"
+    keys ctrl+l
+    wait_for 50 is_active "$INDEX" || fail "索引 did not come up again"
+    wait_for 50 fits_on_screen "$INDEX" || check_on_screen "$INDEX"
+    keys ctrl+a # the main window is disabled: nothing happens
+    keys Tab Tab space
+    wait_for 50 is_active "$MAIN" || fail "ｷｬﾝｾﾙ did not bring the main window back"
+    check_on_screen "$MAIN"
+    stop_desktop
+}
+
 # CASES may name some of the cases, to run only those while working on them.
 for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
-    placement_scaled keyboard bursts}; do
+    placement_scaled keyboard bursts taken_away screen_shrinks}; do
     case $case in
+    taken_away)
+        # Each finding window in each state it can be in, destroyed or unmapped.
+        for how in windowclose windowunmap; do
+            taken_away "$how" "$INDEX" index
+            taken_away "$how" "$SEARCH" search
+            taken_away "$how" "$SEARCH" after_hit
+            taken_away "$how" "$INDEX" both
+            taken_away "$how" "$SEARCH" both
+        done
+        ;;
     minimise_search) minimise_and_recover "$SEARCH" ;;
     minimise_index) minimise_and_recover "$INDEX" ;;
     placement_small) placement 640x480 1; placement 800x600 1 ;;

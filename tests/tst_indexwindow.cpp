@@ -107,6 +107,7 @@ private slots:
     void okShowsTheLabelledEntry();
     void hiddenWindowKeepsItsState();
     void cancelDiscardsTheWindow();
+    void closeRequestActsAsCancel_data();
     void closeRequestActsAsCancel();
     void enterEscapeAndDoubleClickPressNothing_data();
     void enterEscapeAndDoubleClickPressNothing();
@@ -372,12 +373,24 @@ void IndexWindowTest::cancelDiscardsTheWindow()
     QVERIFY(f.Label2()->text().isEmpty());
 }
 
+void IndexWindowTest::closeRequestActsAsCancel_data()
+{
+    QTest::addColumn<bool>("hiddenByOthers");
+    QTest::newRow("close request") << false; // what Alt+F4 asks through the window manager
+    // Taken off the screen without the program's doing (on X11 another client unmaps it).
+    QTest::newRow("hidden by other code") << true;
+}
+
 void IndexWindowTest::closeRequestActsAsCancel()
 {
+    QFETCH(bool, hiddenByOthers);
     IndexFixture f;
     QVERIFY(f.ok());
     QPointer<SAKUIN> old = f.index;
-    f.index->close(); // what Alt+F4 asks through the window manager
+    if (hiddenByOthers)
+        f.index->hide();
+    else
+        f.index->close();
     QVERIFY(f.main->isEnabled());
     QVERIFY(!f.finders().indexWindow());
     QTRY_VERIFY(!old);

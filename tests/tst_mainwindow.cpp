@@ -1,10 +1,12 @@
 // The main window Vantrel: start-up state, read-only fields, shortcuts that come before the
 // fields' own keys, the disabled state, showEntry for every entry, and exit.
 
+#include "DrawnFrame.h"
 #include "ProgramFixture.h"
 #include "SAKUIN.h"
 #include "ZENBU1.h"
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,10 @@ private slots:
     void startUpState();
     void menus();
     void geometryAndFrame();
+    void drawnFrame_data();
+    void drawnFrame();
+    void drawnCloseBoxOfADisabledWindow_data();
+    void drawnCloseBoxOfADisabledWindow();
     void readOnlyFields_data();
     void readOnlyFields();
     void fieldsStillSelectAndScroll();
@@ -122,6 +128,82 @@ void MainWindowTest::geometryAndFrame()
     QCOMPARE(p.Text1()->font().pointSizeF(), 14.25);
     // The named Windows faces resolve to a face that holds Japanese.
     QVERIFY(QFontMetrics(p.Text1()->font()).inFont(QChar(u'語')));
+}
+
+// The frame drawn by the program where the window system draws none (on Wayland): the close box
+// only where the window's frame has one, never a minimise or maximise button, the contents at
+// their size inside the frame, and a window still of fixed size.
+void MainWindowTest::drawnFrame_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("main window") << "Vantrel" << true;
+    QTest::newRow("index window") << "SAKUIN" << false;
+    QTest::newRow("search dialog") << "ZENBU1" << false;
+}
+
+void MainWindowTest::drawnFrame()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, closeBox);
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    const auto make = [&]() -> std::unique_ptr<QWidget> {
+        if (window == QLatin1String("Vantrel"))
+            return std::make_unique<Vantrel>(p.dialogs);
+        if (window == QLatin1String("SAKUIN"))
+            return std::make_unique<SAKUIN>(*p.main);
+        return std::make_unique<ZENBU1>(*p.main, p.dialogs);
+    };
+    // The contents as they lie in a window without the frame.
+    const std::unique_ptr<QWidget> plain = make();
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    QList<QRect> places;
+    for (QWidget* child : plain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        places.append(child->isVisible() ? child->geometry() : QRect());
+
+    const std::unique_ptr<QWidget> w = make();
+    const auto contents = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const DrawnFrame* frame = DrawnFrame::install(w.get());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QMargins margins = frame->margins();
+    QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w->size(), plain->size().grownBy(margins));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QCOMPARE(frame->geometry(), w->rect());
+    QVERIFY(frame->captionBar().bottom() < margins.top() && frame->captionBar().height() >= 16);
+    QCOMPARE(contents.size(), places.size());
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        if (!places[i].isNull())
+            QCOMPARE(contents[i]->geometry(), places[i].translated(margins.left(), margins.top()));
+    }
+    QCOMPARE(frame->closeBox() != nullptr, closeBox);
+    // Nothing on the frame but the close box: no minimise or maximise button.
+    const auto buttons = frame->findChildren<QAbstractButton*>();
+    QCOMPARE(buttons.size(), closeBox ? 1 : 0);
+}
+
+void MainWindowTest::drawnCloseBoxOfADisabledWindow_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("enabled: the close box closes") << true;
+    QTest::newRow("disabled: the frame takes no click") << false;
+}
+
+void MainWindowTest::drawnCloseBoxOfADisabledWindow()
+{
+    QFETCH(bool, enabled);
+    QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setFixedSize(300, 200);
+    DrawnFrame* frame = DrawnFrame::install(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setEnabled(enabled);
+    QTest::mouseClick(frame->closeBox(), Qt::LeftButton);
+    QCOMPARE(window.isVisible(), !enabled);
 }
 
 // Keys that would change a writable field.

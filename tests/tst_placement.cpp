@@ -1,9 +1,13 @@
 // Window places on screens of every size: each window keeps its given place when that fits the
-// available area, and is otherwise moved as little as needed to lie wholly inside it.
+// available area, and is otherwise moved as little as needed to lie wholly inside it; a shown
+// window whose screen shrinks moves back inside it the same way.
 
 #include "ScreenPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 
 class PlacementTest : public QObject {
     Q_OBJECT
@@ -12,6 +16,8 @@ private slots:
     void windowsLieWithinTheScreen();
     void movesAsLittleAsNeeded_data();
     void movesAsLittleAsNeeded();
+    void shownWindowFollowsAShrinkingScreen_data();
+    void shownWindowFollowsAShrinkingScreen();
 };
 
 namespace {
@@ -86,5 +92,39 @@ void PlacementTest::movesAsLittleAsNeeded()
     QCOMPARE(placed.size(), frame.size());
 }
 
-QTEST_APPLESS_MAIN(PlacementTest)
+void PlacementTest::shownWindowFollowsAShrinkingScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("staysPut");
+    // The window's frame lies at about 500,300 to 750,450.
+    QTest::newRow("still fits") << QRect(0, 0, 760, 460) << true;
+    QTest::newRow("640x480") << QRect(0, 0, 640, 480) << false;
+    QTest::newRow("a panel grows at the bottom") << QRect(0, 0, 800, 400) << false;
+    QTest::newRow("smaller than the window") << QRect(0, 0, 200, 100) << false;
+}
+
+void PlacementTest::shownWindowFollowsAShrinkingScreen()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, staysPut);
+    QWidget window;
+    window.setFixedSize(250, 150);
+    ScreenPlacement::place(&window, QRect(QPoint(500, 300), window.size()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect before = window.frameGeometry();
+    // What the window system reports when the resolution is lowered or a panel grows.
+    emit window.screen()->availableGeometryChanged(area);
+    const QRect after = window.frameGeometry();
+    QCOMPARE(after.size(), before.size());
+    if (staysPut)
+        QCOMPARE(after, before);
+    else if (after.width() <= area.width() && after.height() <= area.height())
+        QVERIFY2(area.contains(after),
+                 qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
+    else
+        QCOMPARE(after.topLeft(), area.topLeft());
+}
+
+QTEST_MAIN(PlacementTest)
 #include "tst_placement.moc"

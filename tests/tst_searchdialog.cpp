@@ -93,6 +93,7 @@ private slots:
     void searchingAgainAfterAHit();
     void cancelAfterTyping();
     void indexButtonHandsOver();
+    void closeRequestActsAsCancel_data();
     void closeRequestActsAsCancel();
     void compositionEmptiesTheFields_data();
     void compositionEmptiesTheFields();
@@ -373,15 +374,45 @@ void SearchDialogTest::indexButtonHandsOver()
     QVERIFY(!f.main->isEnabled());
 }
 
+void SearchDialogTest::closeRequestActsAsCancel_data()
+{
+    QTest::addColumn<bool>("hiddenByOthers");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("mainEnabledAfter");
+    // A close request is what Alt+F4 asks through the window manager; a hide by other code is
+    // what another X client's unmap comes to: both act as キャンセル.
+    for (bool hidden : {false, true}) {
+        const char* how = hidden ? "hidden by other code" : "close request";
+        QTest::addRow("%s, main window disabled", how) << hidden << "open" << true;
+        QTest::addRow("%s, after a hit", how) << hidden << "hit" << true;
+        // The index window shown beside it is still at work.
+        QTest::addRow("%s, index window shown", how) << hidden << "index" << false;
+    }
+}
+
 void SearchDialogTest::closeRequestActsAsCancel()
 {
+    QFETCH(bool, hiddenByOthers);
+    QFETCH(QString, state);
+    QFETCH(bool, mainEnabledAfter);
     SearchFixture f;
     QVERIFY(f.ok());
+    if (state != QLatin1String("open")) {
+        f.search(QStringLiteral("PC"));
+        QVERIFY(f.main->isEnabled());
+    }
+    if (state == QLatin1String("index"))
+        f.action("SAKIN")->trigger();
     QPointer<ZENBU1> old = f.dialog;
-    f.dialog->close(); // what Alt+F4 asks through the window manager
-    QVERIFY(f.main->isEnabled());
+    if (hiddenByOthers)
+        f.dialog->hide();
+    else
+        f.dialog->close();
+    QCOMPARE(f.main->isEnabled(), mainEnabledAfter);
     QVERIFY(!f.finders().searchDialog());
     QTRY_VERIFY(!old);
+    QCOMPARE(f.finders().windowAtWork(),
+             mainEnabledAfter ? nullptr : static_cast<QWidget*>(f.finders().indexWindow()));
 }
 
 namespace {

@@ -431,30 +431,56 @@ void StartupTest::startsWithTheTerm()
 
 void StartupTest::noDisplayEndsWithOneLine_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("line");
     const QString en = QStringLiteral(
-        "vantrel: cannot open a window: no display could be reached (DISPLAY: not set, "
-        "WAYLAND_DISPLAY: %1).\n");
-    QTest::newRow("nothing set") << QStringList{} << en.arg(QStringLiteral("not set"));
-    QTest::newRow("Japanese") << QStringList{"LANG=ja_JP.UTF-8"}
+        "vantrel: cannot open a window: no display could be reached (%1, WAYLAND_DISPLAY: %2).\n");
+    const QString unset = QStringLiteral("DISPLAY: not set");
+    QTest::newRow("nothing set") << QStringList{} << QStringList{}
+                                 << en.arg(unset, QStringLiteral("not set"));
+    QTest::newRow("Japanese") << QStringList{} << QStringList{"LANG=ja_JP.UTF-8"}
                               << QStringLiteral("vantrel: ディスプレイに接続できないため、ウィン"
                                                 "ドウを開けません（DISPLAY: 未設定、WAYLAND_"
                                                 "DISPLAY: 未設定）。\n");
     QTest::newRow("Wayland asked for, no compositor")
-        << QStringList{"QT_QPA_PLATFORM=wayland"} << en.arg(QStringLiteral("not set"));
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=wayland"}
+        << en.arg(unset, QStringLiteral("not set"));
     QTest::newRow("WAYLAND_DISPLAY names no compositor")
-        << QStringList{"WAYLAND_DISPLAY=vantrel-nobody"}
-        << en.arg(QStringLiteral("vantrel-nobody"));
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=vantrel-nobody"}
+        << en.arg(unset, QStringLiteral("vantrel-nobody"));
     QTest::newRow("Wayland session, no compositor")
-        << QStringList{"XDG_SESSION_TYPE=wayland"} << en.arg(QStringLiteral("not set"));
+        << QStringList{} << QStringList{"XDG_SESSION_TYPE=wayland"}
+        << en.arg(unset, QStringLiteral("not set"));
+    // The X11 display asked for, by DISPLAY or by -display (which wins), is named as it was
+    // given. A display number nobody uses is picked.
+    int free = 180;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)))
+        ++free;
+    const QString nobody = QStringLiteral(":%1").arg(free);
+    QTest::newRow("DISPLAY names no X server")
+        << QStringList{} << QStringList{QStringLiteral("DISPLAY=") + nobody}
+        << en.arg(QStringLiteral("DISPLAY: ") + nobody, QStringLiteral("not set"));
+    QTest::newRow("-display names no X server")
+        << QStringList{QStringLiteral("-display"), nobody} << QStringList{}
+        << en.arg(QStringLiteral("-display ") + nobody, QStringLiteral("not set"));
+    QTest::newRow("-display over DISPLAY")
+        << QStringList{QStringLiteral("-display"), nobody}
+        << QStringList{QStringLiteral("DISPLAY=:%1").arg(free + 1)}
+        << en.arg(QStringLiteral("-display ") + nobody, QStringLiteral("not set"));
+    QTest::newRow("-display, Japanese")
+        << QStringList{QStringLiteral("-display"), nobody} << QStringList{"LANG=ja_JP.UTF-8"}
+        << QStringLiteral("vantrel: ディスプレイに接続できないため、ウィンドウを開けません（"
+                          "-display %1、WAYLAND_DISPLAY: 未設定）。\n")
+               .arg(nobody);
 }
 
 void StartupTest::noDisplayEndsWithOneLine()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QString, line);
-    const Run run = runProgram({}, environment);
+    const Run run = runProgram(arguments, environment);
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.code, 1);
     QCOMPARE(run.err, line);

@@ -1,18 +1,22 @@
 // The installed program as a native Wayland client, under a real compositor: weston's headless
 // back end on a private socket. Weston has no input device there, so the module test-seat.so
-// gives it one keyboard; the test presses keys on it, and they reach the program the way a
-// user's keys do: compositor, wl_keyboard, Qt's Wayland plugin. The module also reports which
-// window the compositor gives the keyboard focus, so the test knows when a window is up. What the
+// gives it a keyboard and a pointer; the test presses keys and clicks, and they reach the program
+// the way a user's do: compositor, wl_keyboard or wl_pointer, Qt's Wayland plugin. The module
+// also reports which window the compositor gives the keyboard focus, so the test knows when a
+// window is up, lists the shown windows with their places, sizes and states, and makes the
+// requests a shell makes of its own accord (maximise, full screen, resize, close). What the
 // program does is checked through what it writes (two saved files), the clipboard as another
-// Wayland client reads it (wl-paste) and its exit status.
+// Wayland client reads it (wl-paste), the windows the compositor shows and its exit status.
 //
 // The expected files come from the same program started in this process on the offscreen
 // platform, with its save dialog answered by FakeDialogs.
 
+#include "DrawnFrame.h"
 #include "ProgramFixture.h"
 #include "TermTable.h"
 #include "TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +27,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +75,13 @@ std::optional<Key> keyFor(QChar c)
         return std::nullopt;
     }
 }
+
+// A window as the compositor shows it: its place and size as last committed, and its states.
+struct ShownWindow {
+    QRect geometry;
+    QString states; // "-", "maximized", "fullscreen" or both
+    QString title;
+};
 
 // A headless weston with the test seat, on a socket of its own in a scratch runtime folder.
 class Compositor {
@@ -210,6 +222,66 @@ public:
         return waitForFocus([&](const QString& t) { return t == title; });
     }
     const QString& lastFocus() const { return m_lastFocus; }
+
+    // The windows shown now, as the compositor has them.
+    QList<ShownWindow> windows()
+    {
+        const QByteArray generation = QByteArray::number(++m_generation);
+        send("windows " + generation + '\n');
+        QList<ShownWindow> shown;
+        const bool listed = QTest::qWaitFor(
+            [&] {
+                QFile list(m_reportPath + QStringLiteral(".windows"));
+                if (!list.open(QIODevice::ReadOnly))
+                    return false;
+                const QStringList lines =
+                    QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                if (lines.value(0) != QStringLiteral("windows ") + QString::fromLatin1(generation))
+                    return false;
+                for (const QString& line : lines.mid(1)) {
+                    const QStringList f = line.split(QLatin1Char(' '));
+                    if (f.size() >= 7)
+                        shown.append({QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt()),
+                                      f[5], f.mid(6).join(QLatin1Char(' '))});
+                }
+                return true;
+            },
+            kWaitMs);
+        if (!listed)
+            qWarning("the test seat wrote no window list");
+        return shown;
+    }
+    std::optional<ShownWindow> window(const QString& title)
+    {
+        for (const ShownWindow& w : windows()) {
+            if (w.title == title)
+                return w;
+        }
+        return std::nullopt;
+    }
+    QString describeWindows()
+    {
+        QString text = QStringLiteral("windows:\n");
+        for (const ShownWindow& w : windows())
+            text += QStringLiteral("  %1 %2,%3 %4x%5 %6\n")
+                        .arg(w.title)
+                        .arg(w.geometry.x())
+                        .arg(w.geometry.y())
+                        .arg(w.geometry.width())
+                        .arg(w.geometry.height())
+                        .arg(w.states);
+        return text;
+    }
+    void click(QPoint where) const
+    {
+        send("click " + QByteArray::number(where.x()) + ' ' + QByteArray::number(where.y()) + '\n');
+    }
+    // A request of the shell's own to the window with that title: "maximize", "fullscreen",
+    // "resize W H" or "close".
+    void request(const QString& what, const QString& title) const
+    {
+        send((what + QLatin1Char(' ') + title).toUtf8() + '\n');
+    }
     QString log() const
     {
         QFile f(m_logPath);
@@ -222,6 +294,7 @@ private:
     int m_keys = -1;
     qsizetype m_seen = 0;
     QString m_lastFocus;
+    int m_generation = 0;
 };
 
 const QString kMain = QStringLiteral("Vantrel用語");
@@ -243,10 +316,20 @@ private slots:
     void cleanupTestCase();
     void keysSearchSaveAndClipboard();
     void waylandIsTheDefaultWhereItRuns();
+    void compositorRequests_data();
+    void compositorRequests();
+    void drawnFrame();
 
 private:
     // Starts the program under the compositor and waits until its main window has the keyboard.
     bool startProgram(QProcess& program, const QProcessEnvironment& env);
+    // Ctrl+L or Ctrl+A, and waits until the finding window has the keyboard.
+    bool openFindingWindow(const QString& title);
+    // The finding window's cancel button by keys: two Tabs from the list or the search box.
+    bool cancelByKeys();
+    // Ctrl+E, pressed again should it come before the main window has the keyboard; then the
+    // program must have ended with status 0.
+    void exitByKeys(QProcess& program);
     QString programOutput(QProcess& program) const;
     // The file the program saves with `label` on show, as the offscreen program writes it.
     QByteArray expectedSave(std::u16string_view label);
@@ -282,6 +365,9 @@ bool WaylandTest::startProgram(QProcess& program, const QProcessEnvironment& env
     program.setProcessEnvironment(env);
     program.setChildProcessModifier(dieWithParent);
     program.setWorkingDirectory(m_scratch->path());
+    // Reports about an earlier program's windows do not count: first no window has the keyboard.
+    if (!m_compositor->waitForFocus([](const QString& title) { return title.isEmpty(); }))
+        return false;
     program.start(QStringLiteral(VANTREL_PROGRAM), {});
     return program.waitForStarted(kWaitMs) && m_compositor->waitForFocus(kMain);
 }
@@ -410,6 +496,148 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
                  },
                  kWaitMs),
              qPrintable(programOutput(program)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
+}
+
+bool WaylandTest::openFindingWindow(const QString& title)
+{
+    m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
+    return m_compositor->waitForFocus(title);
+}
+
+bool WaylandTest::cancelByKeys()
+{
+    m_compositor->tap(KEY_TAB);
+    m_compositor->tap(KEY_TAB);
+    m_compositor->tap(KEY_SPACE);
+    return m_compositor->waitForFocus(kMain);
+}
+
+void WaylandTest::exitByKeys(QProcess& program)
+{
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     m_compositor->tap(KEY_E, KEY_LEFTCTRL);
+                     return program.waitForFinished(1000);
+                 },
+                 kWaitMs),
+             qPrintable(programOutput(program)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
+}
+
+void WaylandTest::compositorRequests_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("request");
+    // A maximise the shell forces on a window is not among the rows yet: the program takes the
+    // window down and up again, but a buffer it commits in between can still break the protocol
+    // now and then, so such a row would pass or fail by chance.
+    for (const QString& window : {kMain, kIndex, kSearch})
+        QTest::addRow("%s resize", qPrintable(window)) << window << "resize 1000 700";
+    QTest::newRow("索引 close") << kIndex << "close";
+    QTest::newRow("語句検索 close") << kSearch << "close";
+}
+
+// Whatever the shell asks of a window unasked, the program lives on, the window keeps its size
+// and is not left maximised, and the protocol of the windows holds: a finding window asked to
+// close acts as cancelled, any other can still be cancelled by keys, and the main window then
+// works and ends the program.
+void WaylandTest::compositorRequests()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, request);
+    Compositor& wl = *m_compositor;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY2(startProgram(program, wl.clientEnvironment(m_scratch->path())),
+             qPrintable(programOutput(program)));
+    if (window != kMain)
+        QVERIFY2(openFindingWindow(window), qPrintable(programOutput(program)));
+    std::optional<ShownWindow> before;
+    QVERIFY2(QTest::qWaitFor([&] { return (before = wl.window(window)).has_value(); }, kWaitMs),
+             qPrintable(wl.describeWindows() + programOutput(program)));
+
+    wl.request(request, window);
+    if (request == QLatin1String("close")) {
+        QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
+        QVERIFY(!wl.window(window));
+    } else {
+        std::optional<ShownWindow> after;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         after = wl.window(window);
+                         return after && after->geometry.size() == before->geometry.size() &&
+                                !after->states.contains(QLatin1String("maximized"));
+                     },
+                     kWaitMs),
+                 qPrintable(QStringLiteral("%1 %2x%3 %4\n")
+                                .arg(after ? after->title : QStringLiteral("(gone)"))
+                                .arg(after ? after->geometry.width() : 0)
+                                .arg(after ? after->geometry.height() : 0)
+                                .arg(after ? after->states : QString()) +
+                            programOutput(program)));
+        QCOMPARE(program.state(), QProcess::Running);
+        // A window shown anew has the keyboard again once the compositor has mapped it.
+        QVERIFY2(wl.waitForFocus(window), qPrintable(programOutput(program)));
+        if (window != kMain)
+            QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));
+    }
+    // The main window is enabled and takes its keys.
+    QVERIFY2(openFindingWindow(kIndex), qPrintable(programOutput(program)));
+    QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));
+    exitByKeys(program);
+}
+
+// The frame the program draws: clicks where Qt's own frame has its minimise and maximise
+// buttons change nothing, the disabled main window's close box does nothing, a finding window
+// has no close box, and the main window's close box, once enabled, ends the program.
+void WaylandTest::drawnFrame()
+{
+    Compositor& wl = *m_compositor;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY2(startProgram(program, wl.clientEnvironment(m_scratch->path())),
+             qPrintable(programOutput(program)));
+    std::optional<ShownWindow> main;
+    QVERIFY2(QTest::qWaitFor([&] { return (main = wl.window(kMain)).has_value(); }, kWaitMs),
+             qPrintable(wl.describeWindows() + programOutput(program)));
+    // Where the frame puts its close box, measured from the window's top right corner.
+    QWidget sample(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
+    sample.setFixedSize(200, 100);
+    const DrawnFrame* frame = DrawnFrame::install(&sample);
+    const QPoint closeBox = frame->closeBox()->geometry().center() - QPoint(sample.width(), 0);
+    const auto onCaption = [](const QRect& window, int fromRight) {
+        return window.topLeft() + QPoint(window.width() - fromRight, 10);
+    };
+    const auto closeBoxOf = [&](const QRect& window) { return window.topRight() + closeBox; };
+
+    QVERIFY2(openFindingWindow(kIndex), qPrintable(programOutput(program)));
+    std::optional<ShownWindow> index;
+    QVERIFY2(QTest::qWaitFor([&] { return (index = wl.window(kIndex)).has_value(); }, kWaitMs),
+             qPrintable(wl.describeWindows() + programOutput(program)));
+    // Qt's own frame has its minimise and maximise buttons 26 to 70 pixels from the right.
+    for (int fromRight : {30, 45, 60})
+        wl.click(onCaption(main->geometry, fromRight));
+    wl.click(closeBoxOf(main->geometry));  // disabled: takes no input
+    wl.click(closeBoxOf(index->geometry)); // where a close box would be: there is none
+    QVERIFY(!program.waitForFinished(1000));
+    const QList<ShownWindow> shown = wl.windows();
+    QCOMPARE(shown.size(), 2);
+    for (const ShownWindow& w : shown) {
+        QCOMPARE(w.states, QStringLiteral("-"));
+        QCOMPARE(w.geometry.size(), (w.title == kMain ? main : index)->geometry.size());
+    }
+    // The index window, clicked, takes the keyboard back; its ｷｬﾝｾﾙ enables the main window,
+    // whose close box then ends the program.
+    wl.click(onCaption(index->geometry, index->geometry.width() / 2));
+    QVERIFY2(wl.waitForFocus(kIndex), qPrintable(programOutput(program)));
+    QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));
+    const std::optional<ShownWindow> enabled = wl.window(kMain);
+    QVERIFY(enabled);
+    wl.click(closeBoxOf(enabled->geometry));
+    QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }

@@ -67,6 +67,54 @@ private:
     QWidget* m_window;
 };
 
+// Moves the shown window's frame inside `area` if it no longer lies there.
+void refit(QWidget* window, const QRect& area)
+{
+    if (!window->isVisible() || window->isMinimized() || window->isMaximized() ||
+        window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = ScreenPlacement::fit(frame, area);
+    if (fitted != frame)
+        window->move(fitted.topLeft()); // move() places the frame
+}
+
+// Keeps the window on its screen for as long as it lives: after a change of the screen's
+// available area, and each time the window is shown.
+class ScreenWatch : public QObject {
+public:
+    explicit ScreenWatch(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("screenWatch"));
+        window->installEventFilter(this);
+        for (QScreen* screen : QGuiApplication::screens())
+            watch(screen);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, &ScreenWatch::watch);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && m_window->screen())
+            refit(m_window, m_window->screen()->availableGeometry());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QScreen* screen)
+    {
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this, screen](const QRect& area) {
+                    if (m_window->screen() == screen)
+                        refit(m_window, area);
+                });
+    }
+
+    QWidget* m_window;
+};
+
 } // namespace
 
 namespace ScreenPlacement {
@@ -92,6 +140,8 @@ void place(QWidget* window, const QRect& client)
     window->setGeometry(fitted.marginsRemoved(margins));
     if (!window->findChild<QObject*>(QStringLiteral("frameCheck"), Qt::FindDirectChildrenOnly))
         new FrameCheck(window);
+    if (!window->findChild<QObject*>(QStringLiteral("screenWatch"), Qt::FindDirectChildrenOnly))
+        new ScreenWatch(window);
 }
 
 } // namespace ScreenPlacement

@@ -18,6 +18,10 @@ QRect fit(const QRect& frame, const QRect& area);
 // says within the available area of the screen it lands on. The window manager's frame is not
 // known before the window is first mapped: the frame of another window of the program stands in
 // for it then, and once the real frame is known the place is checked again, once.
+//
+// The window is kept on screen afterwards as well: when the available area of its screen changes
+// (the screen's resolution is lowered, a panel grows) while it is shown, and whenever it is shown
+// again, it is moved back inside the area as `fit` says.
 void place(QWidget* window, const QRect& client);
 
 } // namespace ScreenPlacement

@@ -6,9 +6,33 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
 #include <xcb/xcb.h>
+
+namespace {
+
+// The program's X connection; nullptr where the windowing system is not X11 (the offscreen
+// platform offers the X11 interface too, without a connection).
+xcb_connection_t* x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
 #endif
 
 namespace WindowHints {
@@ -16,17 +40,11 @@ namespace WindowHints {
 void askForDialogFrame(QWidget* window)
 {
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-    // Other platforms may offer the X11 interface too (offscreen does) without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = internAtom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     // The Motif hints: flags, functions, decorations, input mode, status.
     constexpr std::uint32_t kFunctions = 1 << 0, kDecorations = 1 << 1;
@@ -34,13 +52,48 @@ void askForDialogFrame(QWidget* window)
     constexpr std::uint32_t kDecorBorder = 1 << 1, kDecorTitle = 1 << 3;
     const std::array<std::uint32_t, 5> hints = {kFunctions | kDecorations, kFuncMove,
                                                 kDecorBorder | kDecorTitle, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
-                        atom->atom, atom->atom, 32, hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom,
+                        atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
-    std::free(atom);
 #else
     Q_UNUSED(window);
 #endif
+}
+
+bool isIconic(const QWidget* window)
+{
+#if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return window->isMinimized();
+    const xcb_atom_t wmState = internAtom(connection, "WM_STATE");
+    if (wmState == XCB_ATOM_NONE)
+        return false;
+    // WM_STATE: the state, then the icon window. A destroyed window answers with an error, a
+    // withdrawn one has no WM_STATE or WithdrawnState; IconicState is 3.
+    constexpr std::uint32_t kIconicState = 3;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xcb_window_t(window->winId()), wmState, wmState, 0, 2),
+        &error);
+    bool iconic = false;
+    if (reply && xcb_get_property_value_length(reply) >= 4) {
+        std::uint32_t state = 0;
+        std::memcpy(&state, xcb_get_property_value(reply), sizeof state);
+        iconic = state == kIconicState;
+    }
+    std::free(reply);
+    std::free(error);
+    return iconic;
+#else
+    return window->isMinimized();
+#endif
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace WindowHints

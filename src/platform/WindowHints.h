@@ -12,4 +12,13 @@ namespace WindowHints {
 // where the windowing system is not X11.
 void askForDialogFrame(QWidget* window);
 
+// Whether the window manager holds `window` iconic: minimised, or out of sight on another desktop,
+// as opposed to a window that it no longer manages at all (withdrawn by someone else, or
+// destroyed). On X11 this is read from the window's WM_STATE, which the window manager sets
+// before it unmaps an iconic window; elsewhere it is Qt's minimised state.
+bool isIconic(const QWidget* window);
+
+// True on a Wayland display, where the compositor may leave the window frames to the program.
+bool onWayland();
+
 } // namespace WindowHints

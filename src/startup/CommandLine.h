@@ -30,6 +30,8 @@ public:
     const std::optional<QString>& term() const { return m_term; }
     // The platform plugin named by -platform, or empty.
     const QString& platform() const { return m_platform; }
+    // The X11 display named by -display, or empty.
+    const QString& display() const { return m_display; }
     // The arguments that go on to QApplication: the program name and the platform options given.
     QStringList qtArguments() const;
 

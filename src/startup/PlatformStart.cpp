@@ -23,8 +23,9 @@ void printLine(const QString& text)
 
 } // namespace
 
-PlatformStart::PlatformStart(bool japanese)
+PlatformStart::PlatformStart(bool japanese, const QString& displayOption)
     : m_japanese(japanese)
+    , m_displayOption(displayOption)
 {
     g_start = this;
     m_previous = qInstallMessageHandler(&PlatformStart::hold);
@@ -68,7 +69,8 @@ void PlatformStart::fail(const QString& fatalText)
     for (const Held& held : std::as_const(m_held))
         noConnection = noConnection || saysNoConnection(held.text);
     if (noConnection) {
-        printLine(noDisplayLine(m_japanese, qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")));
+        printLine(noDisplayLine(m_japanese, m_displayOption, qgetenv("DISPLAY"),
+                                qgetenv("WAYLAND_DISPLAY")));
     } else {
         // Not a missing display (a plugin that is not installed, say): Qt's own words help more.
         for (const Held& held : std::as_const(m_held))
@@ -87,18 +89,21 @@ QString PlatformStart::defaultPlatform()
     return {};
 }
 
-QString PlatformStart::noDisplayLine(bool japanese, const QByteArray& display,
-                                     const QByteArray& waylandDisplay)
+QString PlatformStart::noDisplayLine(bool japanese, const QString& displayOption,
+                                     const QByteArray& display, const QByteArray& waylandDisplay)
 {
     const auto shown = [japanese](const QByteArray& value) {
         if (value.isEmpty())
             return japanese ? QStringLiteral("未設定") : QStringLiteral("not set");
         return QString::fromLocal8Bit(value);
     };
+    // -display overrides DISPLAY, so the display named there is the one that could not be opened.
+    const QString x11 = displayOption.isEmpty() ? QStringLiteral("DISPLAY: ") + shown(display)
+                                                : QStringLiteral("-display ") + displayOption;
     return (japanese
                 ? QStringLiteral("vantrel: ディスプレイに接続できないため、ウィンドウを開けませ"
-                                 "ん（DISPLAY: %1、WAYLAND_DISPLAY: %2）。\n")
+                                 "ん（%1、WAYLAND_DISPLAY: %2）。\n")
                 : QStringLiteral("vantrel: cannot open a window: no display could be reached "
-                                 "(DISPLAY: %1, WAYLAND_DISPLAY: %2).\n"))
-        .arg(shown(display), shown(waylandDisplay));
+                                 "(%1, WAYLAND_DISPLAY: %2).\n"))
+        .arg(x11, shown(waylandDisplay));
 }

@@ -10,12 +10,13 @@
 // When Qt's platform plugin cannot reach a display it ends the program with abort(), after an
 // English advice to reinstall the application, and may leave a core file. While a PlatformStart
 // lives, Qt's messages are held back; should the platform fail, the program prints one line
-// saying that no display could be reached, naming DISPLAY and WAYLAND_DISPLAY, and exits with
-// status 1. Any other failure of the platform prints Qt's own messages and exits with status 1 as
+// saying that no display could be reached, naming the displays that were asked for (the X11
+// display of -display, or else DISPLAY, and WAYLAND_DISPLAY), and exits with status 1. Any other failure of the platform prints Qt's own messages and exits with status 1 as
 // well. Once the platform is up, finished() hands the held messages on as usual.
 class PlatformStart {
 public:
-    explicit PlatformStart(bool japanese);
+    // `displayOption` is the X11 display named by -display, empty without one.
+    PlatformStart(bool japanese, const QString& displayOption);
     ~PlatformStart();
     PlatformStart(const PlatformStart&) = delete;
     PlatformStart& operator=(const PlatformStart&) = delete;
@@ -28,9 +29,10 @@ public:
     // Empty where Qt's own choice (X11, or Wayland under XDG_SESSION_TYPE=wayland) stands.
     static QString defaultPlatform();
 
-    // The line printed when no display can be reached, in the user's language.
-    static QString noDisplayLine(bool japanese, const QByteArray& display,
-                                 const QByteArray& waylandDisplay);
+    // The line printed when no display can be reached, in the user's language. -display, when
+    // given, is the X11 display that Qt tried, whatever DISPLAY says.
+    static QString noDisplayLine(bool japanese, const QString& displayOption,
+                                 const QByteArray& display, const QByteArray& waylandDisplay);
 
 private:
     struct Held {
@@ -43,6 +45,7 @@ private:
     void release();
 
     bool m_japanese;
+    QString m_displayOption;
     QtMessageHandler m_previous = nullptr;
     QList<Held> m_held;
     bool m_active = true;

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "DrawnFrame.h"
 #include "FindingWindows.h"
 #include "JapaneseFontCheck.h"
 #include "SearchQuery.h"
@@ -46,6 +47,7 @@ StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term
     QObject::connect(window, &Vantrel::exiting, finders, &FindingWindows::closeAll);
     program.finders = finders;
 
+    DrawnFrame::adopt(window); // on Wayland, the frame the window system leaves to the program
     window->show();
     JapaneseFontCheck::warnIfMissing(dialogs, window, UserLanguage::isJapanese());
     if (term)

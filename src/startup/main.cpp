@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtBytes.size());
 
-    PlatformStart platformStart(japanese);
+    PlatformStart platformStart(japanese, commandLine.display());
     QApplication app(qtArgc, qtArgv.data());
     platformStart.finished();
 

@@ -1,5 +1,6 @@
 #include "FindingWindows.h"
 
+#include "DrawnFrame.h"
 #include "FindingHost.h"
 #include "SAKUIN.h"
 #include "WindowHints.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -75,7 +77,7 @@ void FindingWindows::hideIndex()
         return;
     // When the user confirmed in the index, the term now on show is where they will look next.
     const bool indexWasActive = QApplication::activeWindow() == m_index;
-    m_index->hide();
+    hideOwn(m_index);
     if (indexWasActive)
         m_main.activateWindow();
 }
@@ -108,6 +110,8 @@ void FindingWindows::searchToIndex()
 
 void FindingWindows::closeAll()
 {
+    const QScopedValueRollback<bool> hiding(m_hiding, true);
+    m_ownHides.clear();
     delete m_index.data();
     delete m_search.data();
     for (const QPointer<QWidget>& window : std::as_const(m_retired))
@@ -120,11 +124,14 @@ void FindingWindows::showInFront(QWidget* window)
     // The finding windows are top-level windows of their own, not children of the main window,
     // which would disable them along with it; as dialogs transient for it, they stay above it.
     if (!window->testAttribute(Qt::WA_WState_Created)) {
+        DrawnFrame::adopt(window);
         window->winId();
         if (QWindow* handle = window->windowHandle(); handle && m_main.windowHandle())
             handle->setTransientParent(m_main.windowHandle());
         WindowHints::askForDialogFrame(window);
         window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
     }
     bringToFront(window);
 }
@@ -145,7 +152,11 @@ void FindingWindows::retire(QWidget* window)
     if (!window)
         return;
     window->removeEventFilter(this);
-    window->hide();
+    hideOwn(window);
+    if (QWindow* handle = window->windowHandle()) {
+        handle->removeEventFilter(this);
+        m_ownHides.remove(handle);
+    }
     // The caller may be one of this window's own buttons: delete it once that handler returns.
     window->deleteLater();
     m_retired.removeAll(nullptr);
@@ -190,8 +201,100 @@ void FindingWindows::followMinimised(QWidget* changed)
         bringToFront(atWork);
 }
 
+void FindingWindows::hideOwn(QWidget* window)
+{
+    // The window system reports the window off the screen later, maybe only after it has been
+    // shown again; that report is this hide's, not one from outside.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        ++m_ownHides[handle];
+    const QScopedValueRollback<bool> hiding(m_hiding, true);
+    window->hide();
+}
+
+// The finding window went from the screen without this program's doing: as its cancel.
+void FindingWindows::takenAway(QWidget* window)
+{
+    if (window == m_index)
+        cancelIndex();
+    else if (window == m_search)
+        cancelSearch();
+}
+
+// Takes `window` down and shows it anew with the window states `states`.
+void FindingWindows::showAnew(QWidget* window, Qt::WindowStates states)
+{
+    {
+        const QScopedValueRollback<bool> hiding(m_hiding, true);
+        window->hide();
+        window->setWindowState(states);
+        window->show();
+    }
+    activateAtWork();
+}
+
+// The windows have a fixed size and never a maximised or full-screen state.
+void FindingWindows::keepNormal(QWidget* window)
+{
+    // A window system that insists (a kiosk shell makes every window full screen) is not fought
+    // for ever: after a few rounds the window takes the state it is given.
+    constexpr int kRounds = 3;
+    const char* const kRoundsProperty = "vantrelStateRefused";
+    const int round = window->property(kRoundsProperty).toInt() + 1;
+    window->setProperty(kRoundsProperty, round);
+    const bool maximisedOnWayland = WindowHints::onWayland() && window->isMaximized();
+    if (round > kRounds) {
+        if (maximisedOnWayland && window->minimumSize() == window->maximumSize()) {
+            // Maximised, it must take the compositor's size, or the connection ends.
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            showAnew(window, window->windowState());
+        }
+        return;
+    }
+    const Qt::WindowStates normal =
+        window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximisedOnWayland) {
+        // The compositor wants the maximised size from the window's next frame on, and a window
+        // of fixed size cannot give it; a frame of the old size would end the connection. The
+        // window is taken down before it draws that frame and shown anew in the normal state.
+        showAnew(window, normal);
+        return;
+    }
+    window->setWindowState(normal);
+}
+
+bool FindingWindows::filterWindowEvent(QWindow* handle, QEvent* event)
+{
+    // A Wayland compositor cannot take a client's window away, only ask it to close; and a
+    // window that this program takes down and shows anew there leaves late reports of its old
+    // surface behind, which would look like one.
+    if (event->type() != QEvent::Expose || WindowHints::onWayland())
+        return false;
+    QWidget* window = nullptr;
+    for (QWidget* finding : {static_cast<QWidget*>(m_index), static_cast<QWidget*>(m_search)}) {
+        if (finding && finding->windowHandle() == handle)
+            window = finding;
+    }
+    if (!window)
+        return false;
+    if (handle->isExposed())
+        return false;
+    if (const auto own = m_ownHides.find(handle); own != m_ownHides.end() && *own > 0) {
+        --*own;
+        return false;
+    }
+    // The window system took the window off the screen. When the window manager did so to
+    // minimise it (or to show another desktop), it stays; when another client unmapped or
+    // destroyed it, it is gone for good.
+    if (window->isVisible() && !WindowHints::isIconic(window))
+        takenAway(window);
+    return false;
+}
+
 bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* handle = qobject_cast<QWindow*>(watched))
+        return filterWindowEvent(handle, event) || QObject::eventFilter(watched, event);
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window)
         return QObject::eventFilter(watched, event);
@@ -200,11 +303,23 @@ bool FindingWindows::eventFilter(QObject* watched, QEvent* event)
         // Only a change that the window system reports, not the echo of this program's own
         // requests: the windows would otherwise keep answering each other.
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (!change->spontaneous() || !window->isVisible())
+            break;
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            keepNormal(window);
+            break;
+        }
         const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
-        if (change->spontaneous() && window->isVisible() && wasMinimised != window->isMinimized())
+        if (wasMinimised != window->isMinimized())
             followMinimised(window);
         break;
     }
+    case QEvent::Hide:
+        // Minimising hides a window too, as a spontaneous event; a hide by this program comes
+        // with m_hiding set. Any other hide took the finding window away.
+        if (!event->spontaneous() && !m_hiding && window != &m_main)
+            takenAway(window);
+        break;
     case QEvent::ActivationChange:
         // The disabled main window takes no input: activating it, or a click on it, brings the
         // finding window at work to the front instead.

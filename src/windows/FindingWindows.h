@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 class Dialogs;
+class QWindow;
 class FindingHost;
 class SAKUIN;
 class ZENBU1;
@@ -19,6 +21,11 @@ class ZENBU1;
 // the main window, activating the disabled main window brings the finding window at work to the
 // front, and the windows are minimised and restored together, whichever of them the window
 // manager minimised.
+//
+// And it follows what the window system does to the windows unasked. A finding window that is
+// taken off the screen by anything but this program (hidden by other code, unmapped or destroyed
+// by another X client) acts as its cancel, as a close request does. A window that the window
+// manager or compositor maximises or makes full screen goes back to its normal state and size.
 class FindingWindows : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +59,12 @@ private:
     void retire(QWidget* window);
     void activateAtWork();
     void followMinimised(QWidget* changed);
+    void keepNormal(QWidget* window);
+    void showAnew(QWidget* window, Qt::WindowStates states);
+    void takenAway(QWidget* window);
+    void hideOwn(QWidget* window);
     QList<QWidget*> shownWindows() const;
+    bool filterWindowEvent(QWindow* handle, QEvent* event);
 
     FindingHost& m_host;
     QWidget& m_main; // the host's window
@@ -62,4 +74,9 @@ private:
     // Windows destroyed from inside their own button handlers are deleted later; any still
     // waiting when the program ends are deleted with this object.
     QList<QPointer<QWidget>> m_retired;
+    // Set while this object itself hides a window: any other hide comes from outside.
+    bool m_hiding = false;
+    // For each finding window, the hides by this program whose report from the window system
+    // (the window no longer exposed) is still to come: such a report is no hide from outside.
+    QHash<QWindow*, int> m_ownHides;
 };
