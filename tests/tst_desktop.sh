@@ -297,9 +297,19 @@ bursts() {
     stop_desktop
 }
 
+# ---- the platform's choice: X11 when WAYLAND_DISPLAY names no compositor -------------------------
+
+x11_fallback() {
+    CASE="X11 fallback"
+    start_desktop 1280x1024
+    start_app -u QT_QPA_PLATFORM WAYLAND_DISPLAY=vantrel-no-compositor ||
+        { cat "$WORK/app.log"; stop_desktop; return; }
+    stop_desktop
+}
+
 # CASES may name some of the cases, to run only those while working on them.
 for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
-    placement_scaled keyboard bursts}; do
+    placement_scaled keyboard bursts x11_fallback}; do
     case $case in
     minimise_search) minimise_and_recover "$SEARCH" ;;
     minimise_index) minimise_and_recover "$INDEX" ;;
