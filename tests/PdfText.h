@@ -57,10 +57,9 @@ inline QList<Page> pageLines(const QString& pdf)
         if (xml.name() == QLatin1String("page")) {
             pages.append({QSizeF(number("width"), number("height")), {}});
         } else if (xml.name() == QLatin1String("line") && !pages.isEmpty()) {
-            pages.last().lines.append(
-                {QRectF(QPointF(number("xMin"), number("yMin")),
-                        QPointF(number("xMax"), number("yMax"))),
-                 {}});
+            pages.last().lines.append({QRectF(QPointF(number("xMin"), number("yMin")),
+                                              QPointF(number("xMax"), number("yMax"))),
+                                       {}});
         } else if (xml.name() == QLatin1String("word") && !pages.isEmpty() &&
                    !pages.last().lines.isEmpty()) {
             pages.last().lines.last().text += xml.readElementText();

@@ -929,8 +929,7 @@ void CupsTest::jobAttributes_data()
                        "orientation-requested="};
     QTest::newRow("automatic two-sided, A5, landscape")
         << DialogChoice{queue, D::DuplexAuto, QPageSize::A5, QPageLayout::Landscape, 1}
-        << QStringList{"sides=two-sided-short-edge", "media=A5",
-                       "orientation-requested=landscape"};
+        << QStringList{"sides=two-sided-short-edge", "media=A5", "orientation-requested=landscape"};
     // An instance: the queue with options saved under a name of its own. Picked as it is, its
     // options reach the job.
     QTest::newRow("instance, as saved")
@@ -972,9 +971,9 @@ void CupsTest::jobAttributes()
     environment.insert("HOME", scratch.path());
     lpoptions.setProcessEnvironment(environment);
     lpoptions.setProcessChannelMode(QProcess::MergedChannels);
-    lpoptions.start("lpoptions", {"-h", m_cups.socket(), "-p", kQueue + "/saved", "-o",
-                                  "sides=two-sided-short-edge", "-o", "number-up=2", "-o",
-                                  "job-priority=70"});
+    lpoptions.start("lpoptions",
+                    {"-h", m_cups.socket(), "-p", kQueue + "/saved", "-o",
+                     "sides=two-sided-short-edge", "-o", "number-up=2", "-o", "job-priority=70"});
     QVERIFY2(lpoptions.waitForFinished(30000) && lpoptions.exitCode() == 0,
              lpoptions.readAll().constData());
     // Run as another user than root, lpoptions keeps them in that user's home instead.

@@ -343,8 +343,9 @@ void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow()
             p.action(qPrintable(step))->trigger();
         }
     }
-    QPointer<QWidget> expected = atWork == "index" ? static_cast<QWidget*>(p.finders().indexWindow())
-                                                   : p.finders().searchDialog();
+    QPointer<QWidget> expected = atWork == "index"
+                                     ? static_cast<QWidget*>(p.finders().indexWindow())
+                                     : p.finders().searchDialog();
     QVERIFY(expected);
     QPointer<SAKUIN> index = p.finders().indexWindow();
     const bool indexShown = index && index->isVisible();

@@ -164,8 +164,8 @@ void PrintingTest::smallPageKeepsEveryLine_data()
     QTest::addColumn<QPageLayout::Orientation>("orientation");
     QTest::newRow("A7") << QPageSize(QPageSize::A7) << QPageLayout::Portrait;
     QTest::newRow("A8 landscape") << QPageSize(QPageSize::A8) << QPageLayout::Landscape;
-    QTest::newRow("30 x 40 mm")
-        << QPageSize(QSizeF(30, 40), QPageSize::Millimeter, "tiny") << QPageLayout::Portrait;
+    QTest::newRow("30 x 40 mm") << QPageSize(QSizeF(30, 40), QPageSize::Millimeter, "tiny")
+                                << QPageLayout::Portrait;
 }
 
 // On a page with room for a few lines only, and no margins, a long explanation goes on over
@@ -195,7 +195,8 @@ void PrintingTest::smallPageKeepsEveryLine()
         const PdfText::Page& page = pages[n];
         const QString where = QStringLiteral("page %1 of %2").arg(n + 1).arg(pages.size());
         QVERIFY2(!page.lines.isEmpty(), qPrintable(where));
-        const QRectF inside = QRectF(QPointF(), page.size).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        const QRectF inside =
+            QRectF(QPointF(), page.size).adjusted(-kSlack, -kSlack, kSlack, kSlack);
         for (const PdfText::Line& line : page.lines) {
             QVERIFY2(inside.contains(line.box),
                      qPrintable(QStringLiteral("%1: the line %2 at %3..%4 of %5 pt")

@@ -157,8 +157,8 @@ private:
             // which is the shown index window, else the search dialog; never a hidden one.
             QWidget* expected = p.main.get();
             if (!model.mainEnabled)
-                expected = model.index == IndexState::Shown ? static_cast<QWidget*>(index())
-                                                            : search();
+                expected =
+                    model.index == IndexState::Shown ? static_cast<QWidget*>(index()) : search();
             if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 1000))
                 failure = QStringLiteral("activating the main window left %1 active, not %2")
                               .arg(windowName(QApplication::activeWindow()), windowName(expected));

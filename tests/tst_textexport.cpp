@@ -756,8 +756,7 @@ void TextExportTest::targets()
         filePath = savePath = folder + "/paragraph" + QChar(0x2029) + "separator.txt";
         break;
     }
-    const bool failSync =
-        target == Target::SyncFailsReplaced || target == Target::SyncFailsInPlace;
+    const bool failSync = target == Target::SyncFailsReplaced || target == Target::SyncFailsInPlace;
     if (target == Target::PartWayReplaced || target == Target::PartWayInPlace)
         sizeLimit = 300; // the new content is longer: the write stops at 300 bytes
     if (mount) {
@@ -785,8 +784,8 @@ void TextExportTest::targets()
     QString message;
     if (asOtherUser || sizeLimit != RLIM_INFINITY || memoryMargin != RLIM_INFINITY || failSync) {
         bool ran = false;
-        const std::optional<SaveFailure::Cause> failure = saveInChild(
-            savePath, expected, asOtherUser, sizeLimit, memoryMargin, failSync, &ran);
+        const std::optional<SaveFailure::Cause> failure =
+            saveInChild(savePath, expected, asOtherUser, sizeLimit, memoryMargin, failSync, &ran);
         QVERIFY2(ran, "the saving child process set itself up and ended normally");
         if (failure)
             message = savePath + kFailed + SaveFailure::reason(*failure);
