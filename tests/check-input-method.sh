@@ -19,16 +19,13 @@ set -u
 
 program=$1
 
+. "$(dirname "$0")/harness.sh"
 # The whole run is bounded: after 150 s timeout sends TERM, and the trap below stops everything.
 # (The ctest TIMEOUT is larger.)
-if [ -z "${VANTREL_IM_BOUNDED:-}" ]; then
-    VANTREL_IM_BOUNDED=1 exec timeout --kill-after=30 150 bash "$0" "$@"
-fi
+harness_limit 150 bash "$0" "$@"
 
 # The user must be able to read what is made for it, whatever the caller's umask.
 umask 022
-
-. "$(dirname "$0")/harness.sh"
 scratch=
 program_pid=
 
@@ -217,18 +214,20 @@ input_method_is() { [ "$(run_as_user fcitx5-remote -n 2>/dev/null)" = "$1" ]; }
 file_complete() { [ "$(tr -cd '\n' <"$1" 2>/dev/null | wc -c)" -eq 6 ]; }
 
 keys() { xdotool key --delay 100 "$@"; }
+# Gives the window the keyboard focus and waits until it has it (at most 10 s, as every X call).
+focus() { xdotool windowfocus --sync "$1" || fail "the window $1 did not take the keyboard focus"; }
 type_text() { xdotool type --delay 100 "$1"; }
 
 wait_for "the main window" 30 window_titled "Vantrel用語"
 main=$(window_titled "Vantrel用語")
 dialog=
-xdotool windowfocus --sync "$main"
+focus "$main"
 
 # Opens the search dialog with Ctrl+A; its search box has the focus.
 keys ctrl+a
 wait_for "the search dialog" 20 window_titled "語句検索"
 dialog=$(window_titled "語句検索")
-xdotool windowfocus --sync "$dialog"
+focus "$dialog"
 
 # Switches the input method on or off for the focused window (Ctrl+Space) and waits until it is.
 switch_input_method() {
@@ -246,7 +245,7 @@ save_as() {
     # After a search the click is handled once the input method has passed the keys on, and the
     # main window takes Ctrl+S only when a hit has enabled it again: ask until a dialog comes.
     for try in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$main"
+        focus "$main"
         keys ctrl+s
         tries=50
         while [ "$tries" -gt 0 ] && ! other_window >/dev/null; do
@@ -260,12 +259,12 @@ save_as() {
     if [ "$(xdotool getwindowname "$saving")" = "Vantrel用語" ]; then
         fail "the search found nothing: the not-found message box came up"
     fi
-    xdotool windowfocus --sync "$saving"
+    focus "$saving"
     [ -n "$name" ] && type_text "$name"
     keys Return
-    wait_for "the save dialog to close" 30 sh -c "! xdotool search --onlyvisible --pid $program_pid \
-        2>/dev/null | grep -qx $saving"
+    wait_for "the save dialog to close" 30 window_gone "$saving"
 }
+window_gone() { ! xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$1"; }
 
 # Presses 検索, the button after the search box, with the input method off.
 press_search() {
@@ -297,7 +296,7 @@ check_saved "キャッシュメモリ" "キャッシュメモリ" "CACHE MEMORY"
 # 2. Back in the search box (Shift+Tab from 検索 selects its text, End keeps it), a composition
 # that is started and then cancelled with Esc commits nothing, but it is typing all the same:
 # the term on show must be gone.
-xdotool windowfocus --sync "$dialog"
+focus "$dialog"
 keys shift+Tab End
 switch_input_method mozc
 type_text ky
@@ -307,7 +306,7 @@ save_as cancelled.txt # nothing on show, so no name is proposed
 check_saved cancelled.txt "" ""
 
 # 3. The box emptied, "pcm" turned into full-width letters with F9 and "ongen" into kanji.
-xdotool windowfocus --sync "$dialog"
+focus "$dialog"
 keys Home shift+End BackSpace
 switch_input_method mozc
 type_text pcm

@@ -6,6 +6,10 @@
 #   harness_fatal MESSAGE       say FAIL and exit 1; the exit trap stops everything
 #   harness_require TOOL...     skip (or fail under CI) unless every tool is installed
 #   harness_wait TENTHS CMD...  run CMD until it succeeds, for at most TENTHS tenths of a second
+#                               by the clock, however long each try takes
+#   harness_limit SECONDS SHELL "$0" "$@"
+#                               run the whole script again under a time limit; at the limit it
+#                               fails with a message and the exit trap stops everything
 #   harness_track PID...        stop these processes when the script ends
 #   harness_stop PID...         stop these processes now (TERM, then KILL), and reap them
 #   harness_start_xvfb WxH      Xvfb on a display it picks itself (-displayfd); exports DISPLAY
@@ -16,7 +20,11 @@
 # harness_init NAME makes the scratch folder $HARNESS_SCRATCH (removed at exit) and sets the exit
 # trap; a script that must do more at exit sets HARNESS_EXIT_HOOK to the name of a function,
 # which runs first. Every wait is bounded, and nothing that can wait for a person (xwininfo
-# without a window, say) is ever called.
+# without a window, say) is ever called: the X clients xprop, xwininfo, xdotool, wmctrl and import
+# are shell functions here, each call of which ends within HARNESS_X_LIMIT seconds (10), so that
+# a display that stops answering fails the step instead of hanging the test, and xprop or
+# xwininfo asked for no window (no -id, or an empty or zero one) fail at once instead of waiting
+# for a click.
 
 HARNESS_SCRATCH=
 HARNESS_PIDS=
@@ -46,14 +54,50 @@ harness_require() {
 }
 
 harness_wait() {
-    _harness_tenths=$1
+    _harness_deadline=$(($(_harness_tenths_now) + $1))
     shift
     while ! "$@" >/dev/null 2>&1; do
-        _harness_tenths=$((_harness_tenths - 1))
-        [ "$_harness_tenths" -gt 0 ] || return 1
+        [ "$(_harness_tenths_now)" -lt "$_harness_deadline" ] || return 1
         sleep 0.1
     done
 }
+_harness_tenths_now() {
+    _harness_ns=$(date +%s%N)
+    echo $((_harness_ns / 100000000))
+}
+
+harness_limit() {
+    [ -z "${HARNESS_LIMITED:-}" ] || return 0
+    _harness_seconds=$1
+    shift
+    HARNESS_LIMITED=1 exec timeout --kill-after=30 "$_harness_seconds" "$@"
+}
+
+# The X clients, bounded in time; xprop and xwininfo only with a window to look at.
+harness_x_limit() { timeout --kill-after=2 "${HARNESS_X_LIMIT:-10}" "$@"; }
+_harness_names_window() {
+    _harness_previous=
+    for _harness_arg in "$@"; do
+        if [ "$_harness_previous" = -id ]; then
+            [ -n "$_harness_arg" ] && [ "$_harness_arg" != 0 ] && [ "$_harness_arg" != 0x0 ]
+            return
+        fi
+        case $_harness_arg in -root | -name) return 0 ;; esac
+        _harness_previous=$_harness_arg
+    done
+    return 1
+}
+xprop() {
+    _harness_names_window "$@" || { echo "harness: xprop asked for no window: $*" >&2; return 1; }
+    harness_x_limit xprop "$@"
+}
+xwininfo() {
+    _harness_names_window "$@" || { echo "harness: xwininfo asked for no window: $*" >&2; return 1; }
+    harness_x_limit xwininfo "$@"
+}
+xdotool() { harness_x_limit xdotool "$@"; }
+wmctrl() { harness_x_limit wmctrl "$@"; }
+import() { harness_x_limit import "$@"; }
 
 harness_track() { HARNESS_PIDS="$* $HARNESS_PIDS"; }
 

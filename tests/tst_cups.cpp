@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cups/cups.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -136,6 +139,50 @@ public:
 
     // The jobs not yet completed, one line each.
     QStringList pendingJobs() const { return lp("lpstat", {"-o"}).split('\n', Qt::SkipEmptyParts); }
+
+    // The ids of the jobs not yet completed.
+    QList<int> pendingJobIds() const
+    {
+        QList<int> ids;
+        for (const QString& line : pendingJobs())
+            ids.append(line.section(' ', 0, 0).section('-', -1).toInt());
+        return ids;
+    }
+
+    // The job's attributes as the scheduler recorded them, each as text ("sides" →
+    // "two-sided-long-edge", "copies" → "2"), asked over IPP as ipptool would.
+    QMap<QString, QString> jobAttributes(int id) const
+    {
+        QMap<QString, QString> attributes;
+        http_t* http = httpConnect2(QFile::encodeName(socket()).constData(), 0, nullptr, AF_LOCAL,
+                                    HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+        if (!http)
+            return attributes;
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     ("ipp://localhost/printers/" + kQueue.toUtf8()).constData());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+        // The owner sees the job's name, which the scheduler keeps private from others.
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        const char* const requested[] = {"all", "job-name"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      int(std::size(requested)), nullptr, requested);
+        ipp_t* response = cupsDoRequest(http, request, "/");
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            // The job's own attributes, and the ones it was created with ("job-name").
+            if (ippGetGroupTag(a) == IPP_TAG_PRINTER || !ippGetName(a))
+                continue;
+            char value[2048];
+            ippAttributeString(a, value, sizeof value);
+            const QString name = QString::fromUtf8(ippGetName(a));
+            if (!attributes.contains(name))
+                attributes.insert(name, QString::fromUtf8(value));
+        }
+        ippDelete(response);
+        httpClose(http);
+        return attributes;
+    }
 
     QString log() const
     {
@@ -445,8 +492,28 @@ enum class Case {
     FileOnFullDisk,
 };
 
+// What the user picks in the print dialog; what is not given stays as the dialog offers it for
+// the destination.
+struct DialogChoice {
+    QString destination; // a queue, or "queue/instance"
+    std::optional<QPrinter::DuplexMode> duplex;
+    std::optional<QPageSize::PageSizeId> paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int copies = 1;
+};
+
+// The queue's driver with two-sided printing added, so that the dialog offers both edges.
+const char kDuplexOption[] = "*OpenUI *Duplex/2-Sided Printing: PickOne\n"
+                             "*OrderDependency: 10 AnySetup *Duplex\n"
+                             "*DefaultDuplex: None\n"
+                             "*Duplex None/Off: \"\"\n"
+                             "*Duplex DuplexNoTumble/Long Edge: \"\"\n"
+                             "*Duplex DuplexTumble/Short Edge: \"\"\n"
+                             "*CloseUI: *Duplex\n";
+
 } // namespace
 
+Q_DECLARE_METATYPE(DialogChoice)
 Q_DECLARE_METATYPE(Case)
 Q_DECLARE_METATYPE(Server)
 Q_DECLARE_METATYPE(Target)
@@ -465,6 +532,8 @@ private slots:
     void exitWhileWaiting();
     void printToFile_data();
     void printToFile();
+    void jobAttributes_data();
+    void jobAttributes();
 
 private:
     PrivateCups m_cups;
@@ -478,8 +547,10 @@ void CupsTest::initTestCase()
             QFAIL(qPrintable("CI must run the CUPS test: " + why));
         QSKIP(qPrintable("no CUPS scheduler of its own can run here: " + why));
     }
-    // Qt's print support and libcups ask this scheduler, and only this one.
+    // Qt's print support and libcups ask this scheduler, and only this one, and read the saved
+    // options of instances from its configuration, not from the system's.
     qputenv("CUPS_SERVER", m_cups.socket().toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", m_cups.path("conf").toLocal8Bit());
 }
 
 void CupsTest::init()
@@ -505,6 +576,7 @@ void CupsTest::init()
 
 void CupsTest::cleanup()
 {
+    QFile::remove(m_cups.path("conf/lpoptions"));
     if (!m_cups.running())
         return;
     m_cups.lp("cancel", {"-a", "-x"});
@@ -827,6 +899,133 @@ void CupsTest::printToFile()
         QFile a(path), b(twin);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), a.readAll());
+    }
+}
+
+void CupsTest::jobAttributes_data()
+{
+    QTest::addColumn<DialogChoice>("choice");
+    QTest::addColumn<QStringList>("expected"); // attributes of the job as the scheduler has them
+
+    const QString queue = kQueue;
+    const QString instance = kQueue + "/saved"; // its saved options: see jobAttributes()
+    using D = QPrinter;
+    QTest::newRow("one-sided, A4, portrait")
+        << DialogChoice{queue, D::DuplexNone, QPageSize::A4, QPageLayout::Portrait, 1}
+        << QStringList{"sides=one-sided", "media=A4", "copies=1", "orientation-requested="};
+    // Two-sided portrait turns over the long edge; the back pages would be upside down otherwise.
+    QTest::newRow("long edge, Executive, 3 copies")
+        << DialogChoice{queue, D::DuplexLongSide, QPageSize::ExecutiveStandard,
+                        QPageLayout::Portrait, 3}
+        << QStringList{"sides=two-sided-long-edge", "media=Executive", "copies=3"};
+    // The driver's key for the paper is not its name on show ("ISO B5", "JIS B5").
+    QTest::newRow("short edge, ISO B5, landscape")
+        << DialogChoice{queue, D::DuplexShortSide, QPageSize::B5, QPageLayout::Landscape, 1}
+        << QStringList{"sides=two-sided-short-edge", "media=ISOB5", "copies=1",
+                       "orientation-requested=landscape"};
+    QTest::newRow("automatic two-sided, JIS B5, portrait")
+        << DialogChoice{queue, D::DuplexAuto, QPageSize::JisB5, QPageLayout::Portrait, 2}
+        << QStringList{"sides=two-sided-long-edge", "media=B5", "copies=2",
+                       "orientation-requested="};
+    QTest::newRow("automatic two-sided, A5, landscape")
+        << DialogChoice{queue, D::DuplexAuto, QPageSize::A5, QPageLayout::Landscape, 1}
+        << QStringList{"sides=two-sided-short-edge", "media=A5", "orientation-requested=landscape"};
+    // An instance: the queue with options saved under a name of its own. Picked as it is, its
+    // options reach the job.
+    QTest::newRow("instance, as saved")
+        << DialogChoice{instance, std::nullopt, std::nullopt, QPageLayout::Portrait, 1}
+        << QStringList{"sides=two-sided-short-edge", "number-up=2", "job-priority=70",
+                       "job-name=Vantrel用語"};
+    // What the user changes in the dialog wins over what the instance saved.
+    QTest::newRow("instance, changed in the dialog")
+        << DialogChoice{instance, D::DuplexLongSide, QPageSize::A5, QPageLayout::Portrait, 2}
+        << QStringList{"sides=two-sided-long-edge", "media=A5", "copies=2", "number-up=2",
+                       "job-priority=70"};
+}
+
+// The settings chosen in the print dialog, against what the private scheduler records for the
+// job: its sides, paper, copies and orientation, and the saved options of an instance. The queue
+// is stopped, so the job waits there with everything it asked for.
+void CupsTest::jobAttributes()
+{
+    QFETCH(DialogChoice, choice);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QFile driver(m_cups.path("conf/ppd/" + kQueue + ".ppd"));
+    QVERIFY2(driver.open(QIODevice::ReadOnly), "the queue has its driver in the configuration");
+    QFile duplexDriver(scratch.filePath("duplex.ppd"));
+    QVERIFY(duplexDriver.open(QIODevice::WriteOnly));
+    QVERIFY(duplexDriver.write(driver.readAll() + kDuplexOption) > 0);
+    duplexDriver.close();
+    int status = 0;
+    QString out = m_cups.lp("lpadmin", {"-p", kQueue, "-P", duplexDriver.fileName()}, &status);
+    QVERIFY2(status == 0, qPrintable(out));
+    m_cups.lp("cupsdisable", {kQueue});
+
+    // The instance's options, kept where libcups looks for every user's saved options.
+    QProcess lpoptions;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CUPS_SERVERROOT", m_cups.path("conf"));
+    environment.insert("HOME", scratch.path());
+    lpoptions.setProcessEnvironment(environment);
+    lpoptions.setProcessChannelMode(QProcess::MergedChannels);
+    lpoptions.start("lpoptions",
+                    {"-h", m_cups.socket(), "-p", kQueue + "/saved", "-o",
+                     "sides=two-sided-short-edge", "-o", "number-up=2", "-o", "job-priority=70"});
+    QVERIFY2(lpoptions.waitForFinished(30000) && lpoptions.exitCode() == 0,
+             lpoptions.readAll().constData());
+    // Run as another user than root, lpoptions keeps them in that user's home instead.
+    if (QFile::exists(scratch.filePath(".cups/lpoptions")))
+        QVERIFY(QFile::copy(scratch.filePath(".cups/lpoptions"), m_cups.path("conf/lpoptions")));
+    QVERIFY(QFile::exists(m_cups.path("conf/lpoptions")));
+
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
+    p.dialogs.printerInstalled.reset();
+    p.dialogs.acceptPrint = true;
+    QString problem;
+    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(choice.destination);
+        if (choice.paper)
+            printer.setPageSize(QPageSize(*choice.paper));
+        printer.setPageOrientation(choice.orientation);
+        if (choice.duplex)
+            printer.setDuplex(*choice.duplex);
+        printer.setCopyCount(choice.copies);
+        // The dialog offers only what the queue can do: each choice must have been taken.
+        if (printer.printerName() != choice.destination)
+            problem = "the dialog does not offer " + choice.destination;
+        else if (choice.duplex && printer.duplex() != *choice.duplex)
+            problem = "the queue does not offer two-sided printing";
+        else if (choice.paper && printer.pageLayout().pageSize().id() != *choice.paper)
+            problem = "the queue does not offer " + QPageSize(*choice.paper).name();
+    };
+    p.action("print")->trigger();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(p.dialogs.printDialogs, 1);
+    QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(m_cups.log()));
+
+    const QList<int> jobs = m_cups.pendingJobIds();
+    QCOMPARE(jobs.size(), 1);
+    const QMap<QString, QString> attributes = m_cups.jobAttributes(jobs[0]);
+    QVERIFY2(!attributes.isEmpty(), qPrintable(m_cups.log()));
+    QStringList all;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        all << it.key() + "=" + it.value();
+    for (const QString& wanted : std::as_const(expected)) {
+        const QString name = wanted.section('=', 0, 0);
+        // A job without the attribute takes the printer's default: one copy, portrait.
+        QString value = attributes.value(name);
+        if (name == "copies" && value.isEmpty())
+            value = "1";
+        if (name == "orientation-requested" && value == "portrait")
+            value.clear();
+        QVERIFY2(name + "=" + value == wanted,
+                 qPrintable(wanted + " expected; the job has: " + all.join(", ")));
     }
 }
 

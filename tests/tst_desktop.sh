@@ -10,6 +10,8 @@ set -u
 APP=$1
 SHOTS=${2:-}
 . "$(dirname "$0")/harness.sh"
+# The whole run ends with a message before ctest's own limit (600 s) would end it silently.
+harness_limit 540 sh "$0" "$@"
 harness_require Xvfb openbox xdotool wmctrl xprop xwininfo xrandr
 harness_init desktop
 WORK=$HARNESS_SCRATCH
@@ -54,8 +56,10 @@ start_desktop() {
 window_id() { harness_window_id "$1"; }
 shown() { [ -n "$(window_id "$1")" ]; }
 gone() { [ -z "$(window_id "$1")" ]; }
+# The active window's decimal id; nothing when no window is active.
 active_id() {
-    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d\n'
+    _active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$_active" ] && [ "$((_active))" -ne 0 ] && echo "$((_active))"
 }
 is_active() {
     id=$(window_id "$1")
@@ -123,6 +127,7 @@ frames() {
         [ "$title" = "$SEARCH" ] && keys Tab Tab Return ctrl+a # ｷｬﾝｾﾙ, then the search dialog
         wait_for 50 is_active "$title" || fail "$title is not active"
         id=$(window_id "$title")
+        [ -n "$id" ] || { fail "$title is not shown"; continue; }
         props=$(xprop -id "$id" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _MOTIF_WM_HINTS \
             _NET_WM_ALLOWED_ACTIONS)
         echo "$props" | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
@@ -147,13 +152,13 @@ minimise_and_recover() {
     start_app || { stop_desktop; return; }
     if [ "$1" = "$INDEX" ]; then keys ctrl+l; else keys ctrl+a; fi
     wait_for 50 is_active "$1" || { fail "$1 did not come up active"; stop_desktop; return; }
-    xdotool windowminimize "$(window_id "$1")"
+    xdotool windowminimize "$(window_id "$1")" || fail "$1 could not be minimised"
     wait_for 50 minimised "$1" || fail "$1 was not minimised"
     # The main window goes with it.
     wait_for 50 minimised "$MAIN" || fail "the main window stayed on screen alone"
     # Activating the main window, as a task bar or Alt+Tab does, brings both back, with the
     # finding window active.
-    wmctrl -i -a "$(window_id "$MAIN")"
+    wmctrl -i -a "$(window_id "$MAIN")" || fail "the main window could not be activated"
     wait_for 50 not_minimised "$MAIN" || fail "the main window did not come back"
     wait_for 50 not_minimised "$1" || fail "$1 did not come back"
     wait_for 50 is_active "$1" || fail "$1 is not active after the main window was activated"
@@ -246,7 +251,8 @@ check_working() {
     for _ in 1 2 3 4 5; do
         sleep 0.5
         active=$(active_id)
-        pid=$(xprop -id "$active" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')
+        pid=
+        [ -n "$active" ] && pid=$(xprop -id "$active" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')
         if [ "$pid" != "$APP_PID" ]; then
             fail "$1: no window of the program is active"
             break
@@ -369,9 +375,19 @@ screen_shrinks() {
     stop_desktop
 }
 
+# ---- the platform's choice: X11 when WAYLAND_DISPLAY names no compositor -------------------------
+
+x11_fallback() {
+    CASE="X11 fallback"
+    start_desktop 1280x1024
+    start_app -u QT_QPA_PLATFORM WAYLAND_DISPLAY=vantrel-no-compositor ||
+        { cat "$WORK/app.log"; stop_desktop; return; }
+    stop_desktop
+}
+
 # CASES may name some of the cases, to run only those while working on them.
 for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
-    placement_scaled keyboard bursts taken_away screen_shrinks}; do
+    placement_scaled keyboard bursts taken_away screen_shrinks x11_fallback}; do
     case $case in
     taken_away)
         # Each finding window in each state it can be in, destroyed or unmapped.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -396,25 +397,56 @@ void MainWindowTest::disabledWindowKeepsItsFieldsReadable()
 
 void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::newRow("index") << "SAKIN";
-    QTest::newRow("search") << "ZENB";
+    QTest::addColumn<QStringList>("steps"); // menu items, and "OK" for the index window's OK
+    QTest::addColumn<QString>("atWork");    // "index" or "search"
+    QTest::newRow("index") << QStringList{"SAKIN"} << "index";
+    QTest::newRow("search") << QStringList{"ZENB"} << "search";
+    // The index window is only hidden by its OK: the search dialog opened after it is at work.
+    QTest::newRow("index, OK, then search") << QStringList{"SAKIN", "OK", "ZENB"} << "search";
 }
 
 // As an owned window does: activating the main window while a finding window holds it disabled
-// (a click on it, or the window manager's task switcher) brings that finding window to the front.
+// (a click on it, or the window manager's task switcher) brings that finding window to the front,
+// and never a hidden one. Its cancel button then leaves no finding window at work.
 void MainWindowTest::activatingTheDisabledWindowRaisesTheFindingWindow()
 {
-    QFETCH(QString, item);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, atWork);
     ProgramFixture p;
     QVERIFY(p.ok());
-    p.action(qPrintable(item))->trigger();
-    QPointer<QWidget> atWork = p.finders().windowAtWork();
-    QVERIFY(atWork);
-    QTRY_COMPARE(QApplication::activeWindow(), atWork.data());
-    p.main->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), atWork.data());
+    for (const QString& step : std::as_const(steps)) {
+        if (step == "OK") {
+            SAKUIN* index = p.finders().indexWindow();
+            QVERIFY(index);
+            index->findChild<QAction*>("kaka")->trigger(); // selects カーソル
+            QTest::mouseClick(index->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+            QVERIFY(p.main->isEnabled());
+        } else {
+            p.action(qPrintable(step))->trigger();
+        }
+    }
+    QPointer<QWidget> expected = atWork == "index"
+                                     ? static_cast<QWidget*>(p.finders().indexWindow())
+                                     : p.finders().searchDialog();
+    QVERIFY(expected);
+    QPointer<SAKUIN> index = p.finders().indexWindow();
+    const bool indexShown = index && index->isVisible();
+    QTRY_COMPARE(QApplication::activeWindow(), expected.data());
+    // What a click on the main window asks of the window system. (QWidget::activateWindow would
+    // ask nothing while a window transient for it is active.)
+    p.main->windowHandle()->requestActivate();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(QApplication::activeWindow(), expected.data());
     QVERIFY(!p.main->isEnabled());
+    QCOMPARE(index && index->isVisible(), indexShown);
+
+    // The cancel button of the window that came to the front.
+    QTest::mouseClick(QApplication::activeWindow()->findChild<QPushButton*>("Command2"),
+                      Qt::LeftButton);
+    QVERIFY(p.main->isEnabled());
+    QVERIFY(!p.finders().searchDialog());
+    QVERIFY(!index || !index->isVisible());
+    QVERIFY(!p.finders().windowAtWork());
 }
 
 void MainWindowTest::windowsAreMinimisedAndRestoredTogether()

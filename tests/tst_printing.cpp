@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,6 +36,8 @@ private slots:
     void pageContent_data();
     void pageContent();
     void longTextGoesOnToFurtherPages();
+    void smallPageKeepsEveryLine_data();
+    void smallPageKeepsEveryLine();
 };
 
 void PrintingTest::cancelShowsTheMessage()
@@ -152,6 +156,73 @@ void PrintingTest::longTextGoesOnToFurtherPages()
     QString joined = text;
     joined.remove('\n').remove('\f').remove(' ');
     QVERIFY(joined.contains(QString(explanation).remove(' ')));
+}
+
+void PrintingTest::smallPageKeepsEveryLine_data()
+{
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A7") << QPageSize(QPageSize::A7) << QPageLayout::Portrait;
+    QTest::newRow("A8 landscape") << QPageSize(QPageSize::A8) << QPageLayout::Landscape;
+    QTest::newRow("30 x 40 mm") << QPageSize(QSizeF(30, 40), QPageSize::Millimeter, "tiny")
+                                << QPageLayout::Portrait;
+}
+
+// On a page with room for a few lines only, and no margins, a long explanation goes on over
+// many pages: every line lies wholly inside its page, a page ends only when the next line would
+// not fit, and no character is lost.
+void PrintingTest::smallPageKeepsEveryLine()
+{
+    QFETCH(QPageSize, paper);
+    QFETCH(QPageLayout::Orientation, orientation);
+    const dictionary::TermEntry* simm = dictionary::findByLabel(u"SIMM");
+    QVERIFY(simm);
+    const QString explanation = toQString(simm->explanation).repeated(4);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("small.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF())));
+    QVERIFY(TermPrinter::printTerm(printer, "SIMM", toQString(simm->reading), explanation));
+
+    const QList<PdfText::Page> pages = PdfText::pageLines(pdf);
+    QCOMPARE(pages.size(), PdfText::pages(pdf));
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    constexpr qreal kSlack = 0.5; // points: rounding of the positions pdftotext reports
+    QString text;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const PdfText::Page& page = pages[n];
+        const QString where = QStringLiteral("page %1 of %2").arg(n + 1).arg(pages.size());
+        QVERIFY2(!page.lines.isEmpty(), qPrintable(where));
+        const QRectF inside =
+            QRectF(QPointF(), page.size).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        for (const PdfText::Line& line : page.lines) {
+            QVERIFY2(inside.contains(line.box),
+                     qPrintable(QStringLiteral("%1: the line %2 at %3..%4 of %5 pt")
+                                    .arg(where, line.text)
+                                    .arg(line.box.top())
+                                    .arg(line.box.bottom())
+                                    .arg(page.size.height())));
+            text += line.text;
+        }
+        // A page that another page follows is full: one more line, at the same pitch as the
+        // lines on it, would have reached below its bottom.
+        if (n + 1 < pages.size()) {
+            QVERIFY2(page.lines.size() >= 2, qPrintable(where));
+            const qreal pitch = (page.lines.last().box.top() - page.lines.first().box.top()) /
+                                qreal(page.lines.size() - 1);
+            QVERIFY2(page.lines.last().box.bottom() + pitch > page.size.height() - kSlack,
+                     qPrintable(QStringLiteral("%1 ends early: %2 pt left below its last line, "
+                                               "lines %3 pt apart")
+                                    .arg(where)
+                                    .arg(page.size.height() - page.lines.last().box.bottom())
+                                    .arg(pitch)));
+        }
+    }
+    // The font draws "～" and "〜" with one glyph, which pdftotext reads back as "〜".
+    text.replace(u'〜', u'～');
+    QCOMPARE(text, QString("SIMM" + toQString(simm->reading) + explanation).remove(' '));
 }
 
 QTEST_MAIN(PrintingTest)

@@ -20,6 +20,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <random>
 
@@ -70,6 +71,10 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     SAKUIN* index() const { return p.finders().indexWindow(); }
+    static QString windowName(const QWidget* window)
+    {
+        return window ? window->objectName() : QStringLiteral("no window");
+    }
     ZENBU1* search() const { return p.finders().searchDialog(); }
     QListWidget* list() const { return index()->findChild<QListWidget*>("List1"); }
     QLineEdit* box() const { return search()->findChild<QLineEdit*>("Text1"); }
@@ -91,7 +96,7 @@ private:
 
     void mainWindowEvent()
     {
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0:
             lastAction = "Ctrl+L";
             mainShortcut(Qt::Key_L);
@@ -144,6 +149,21 @@ private:
             if (!model.mainEnabled && p.main->close())
                 failure = "the disabled main window closed";
             break;
+        case 8: { // a click on the main window, or the task switcher, activates it
+            lastAction = "activating the main window";
+            activateMain();
+            QCoreApplication::processEvents();
+            // The disabled main window hands the activation on to the finding window at work,
+            // which is the shown index window, else the search dialog; never a hidden one.
+            QWidget* expected = p.main.get();
+            if (!model.mainEnabled)
+                expected =
+                    model.index == IndexState::Shown ? static_cast<QWidget*>(index()) : search();
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 1000))
+                failure = QStringLiteral("activating the main window left %1 active, not %2")
+                              .arg(windowName(QApplication::activeWindow()), windowName(expected));
+            break;
+        }
         default: // the menu items themselves, as a click on them does, when enabled
             if (model.mainEnabled) {
                 const bool indexItem = pick(2);
@@ -159,11 +179,17 @@ private:
         }
     }
 
-    // A shortcut as a user presses it: on the main window, made active first.
+    // What a click on the main window asks of the window system. (QWidget::activateWindow would
+    // ask nothing while a finding window, transient for it, is active.)
+    void activateMain() { p.main->windowHandle()->requestActivate(); }
+
+    // A shortcut as a user presses it: on the main window, made active first. While disabled it
+    // hands the activation on to the finding window at work; the keys must do nothing then.
     void mainShortcut(Qt::Key key)
     {
-        p.main->activateWindow();
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == p.main.get(); }, 500))
+        activateMain();
+        if (model.mainEnabled &&
+            !QTest::qWaitFor([&] { return QApplication::activeWindow() == p.main.get(); }, 500))
             failure = "the main window did not become active";
         QWidget* focus = QApplication::focusWidget();
         QWidget* target = focus && focus->window() == p.main.get() ? focus : p.main.get();

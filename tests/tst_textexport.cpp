@@ -16,10 +16,16 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstddef>
 #include <grp.h>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -150,14 +156,35 @@ rlim_t addressSpaceInUse()
     return statm.readLine().split(' ').value(0).toULongLong() * rlim_t(::sysconf(_SC_PAGESIZE));
 }
 
+// Makes every call of this process that puts a file's data on the disk (fsync, fdatasync,
+// syncfs, sync_file_range) fail with EIO from now on, as on a disk that cannot write back: a
+// seccomp filter answers those calls in the kernel. Until a sync has succeeded, new content may
+// be lost in a crash, so a save must then fail and leave the old content in place.
+bool failSyncCalls()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_syncfs, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_sync_file_range, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // What a saver sees that the test process is not: another user (when the test runs as root),
-// a file-size limit that makes a write fail part-way, or an address-space limit of what it has
-// mapped plus `memoryMargin`, under which reading a large old file whole fails. The save runs
-// in a child process with those; its exit code carries the outcome. `ran` is false when the
-// child could not set up or did not end normally (an abort on running out of memory).
+// a file-size limit that makes a write fail part-way, an address-space limit of what it has
+// mapped plus `memoryMargin`, under which reading a large old file whole fails, or a disk on
+// which no sync succeeds. The save runs in a child process with those; its exit code carries the
+// outcome. `ran` is false when the child could not set up or did not end normally (an abort on
+// running out of memory).
 std::optional<SaveFailure::Cause> saveInChild(const QString& path, const QByteArray& bytes,
                                               bool asOtherUser, rlim_t sizeLimit,
-                                              rlim_t memoryMargin, bool* ran)
+                                              rlim_t memoryMargin, bool failSync, bool* ran)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -181,6 +208,8 @@ std::optional<SaveFailure::Cause> saveInChild(const QString& path, const QByteAr
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(255);
         }
+        if (failSync && !failSyncCalls())
+            ::_exit(255);
         // An exception (std::bad_alloc) must not reach Qt Test, which would run on in the child.
         try {
             const std::optional<SaveFailure::Cause> failure = SafeFileWriter::write(path, bytes);
@@ -238,8 +267,15 @@ enum class Target {
     PartWayReplaced,
     PartWayInPlace,
     ProcFile,
+    NewNameInProc,
     LineBreakInName,
+    LineSeparatorInName,
+    ParagraphSeparatorInName,
     LargeSparseHardLinks,
+    Setgid,
+    Sticky,
+    SyncFailsReplaced,
+    SyncFailsInPlace,
 };
 
 bool needsRoot(Target target)
@@ -546,8 +582,23 @@ void TextExportTest::targets_data()
         << Target::PartWayInPlace << false << true << "ファイルを書き込めませんでした。";
     QTest::newRow("/proc/version")
         << Target::ProcFile << false << true << "このファイルに書き込む権限がありません。";
-    QTest::newRow("line break in the name")
-        << Target::LineBreakInName << false << true << "ファイル名に使えない文字が含まれています。";
+    QTest::newRow("new name in a folder of /proc")
+        << Target::NewNameInProc << false << true << "このファイルに書き込む権限がありません。";
+    const QString badName = QStringLiteral("ファイル名に使えない文字が含まれています。");
+    QTest::newRow("line break in the name") << Target::LineBreakInName << false << true << badName;
+    // Unicode's own line and paragraph separators end a line as a line feed does.
+    QTest::newRow("U+2028 in the name") << Target::LineSeparatorInName << false << true << badName;
+    QTest::newRow("U+2029 in the name")
+        << Target::ParagraphSeparatorInName << false << true << badName;
+    // Replaced by a new file, which must take the set-group-ID and sticky bits as well.
+    QTest::newRow("setgid file, 2664") << Target::Setgid << true << false << "";
+    QTest::newRow("sticky file, 1664") << Target::Sticky << true << false << "";
+    // The new content must be on the disk before it takes the old one's place: where no sync
+    // succeeds, the save fails on either route and the old content stays.
+    QTest::newRow("sync fails, new file")
+        << Target::SyncFailsReplaced << false << true << "ファイルを書き込めませんでした。";
+    QTest::newRow("sync fails, in place")
+        << Target::SyncFailsInPlace << false << true << "ファイルを書き込めませんでした。";
     // Written in place (two links) by a saver whose address space has room for 256 MiB more:
     // the old file is far larger than that, the new content is not.
     QTest::newRow("2 GiB sparse file, two hard links, little memory")
@@ -612,9 +663,23 @@ void TextExportTest::targets()
         QCOMPARE(::chown(QFile::encodeName(filePath).constData(), kOtherUser, kOtherUser), 0);
         QCOMPARE(::chmod(QFile::encodeName(filePath).constData(), 0640), 0);
         break;
+    case Target::Setgid:
+    case Target::Sticky:
+        QVERIFY(writeFile(filePath, old));
+        // As root, a group of another user: the new file's chown must not cost the bit.
+        if (root)
+            QCOMPARE(::chown(QFile::encodeName(filePath).constData(), -1, kOtherUser), 0);
+        QCOMPARE(::chmod(QFile::encodeName(filePath).constData(),
+                         target == Target::Setgid ? 02664 : 01664),
+                 0);
+        break;
+    case Target::SyncFailsReplaced:
+        QVERIFY(writeFile(filePath, old));
+        break;
     case Target::HardLinks:
     case Target::FullDiskHardLinks:
     case Target::PartWayInPlace:
+    case Target::SyncFailsInPlace:
     case Target::LargeSparseHardLinks:
         // Empty on the full disk, so that the new content needs a block that is not there.
         QVERIFY(writeFile(filePath, target == Target::FullDiskHardLinks ? QByteArray() : old));
@@ -678,10 +743,20 @@ void TextExportTest::targets()
     case Target::ProcFile:
         filePath = savePath = "/proc/version";
         break;
+    case Target::NewNameInProc:
+        filePath = savePath = "/proc/sys/vantrel-term.txt";
+        break;
     case Target::LineBreakInName:
         filePath = savePath = folder + "/line\nbreak.txt";
         break;
+    case Target::LineSeparatorInName:
+        filePath = savePath = folder + "/line" + QChar(0x2028) + "separator.txt";
+        break;
+    case Target::ParagraphSeparatorInName:
+        filePath = savePath = folder + "/paragraph" + QChar(0x2029) + "separator.txt";
+        break;
     }
+    const bool failSync = target == Target::SyncFailsReplaced || target == Target::SyncFailsInPlace;
     if (target == Target::PartWayReplaced || target == Target::PartWayInPlace)
         sizeLimit = 300; // the new content is longer: the write stops at 300 bytes
     if (mount) {
@@ -707,10 +782,10 @@ void TextExportTest::targets()
         "\r\n" + p.main->explanationText() + "\r\n");
     QVERIFY(expected.size() > 3 * 300);
     QString message;
-    if (asOtherUser || sizeLimit != RLIM_INFINITY || memoryMargin != RLIM_INFINITY) {
+    if (asOtherUser || sizeLimit != RLIM_INFINITY || memoryMargin != RLIM_INFINITY || failSync) {
         bool ran = false;
         const std::optional<SaveFailure::Cause> failure =
-            saveInChild(savePath, expected, asOtherUser, sizeLimit, memoryMargin, &ran);
+            saveInChild(savePath, expected, asOtherUser, sizeLimit, memoryMargin, failSync, &ran);
         QVERIFY2(ran, "the saving child process set itself up and ended normally");
         if (failure)
             message = savePath + kFailed + SaveFailure::reason(*failure);
@@ -760,7 +835,7 @@ void TextExportTest::targets()
         QVERIFY(S_ISLNK(linkAfter.mode));
         QCOMPARE(linkAfter.linkTarget, link.linkTarget);
     }
-    if (target != Target::ProcFile) {
+    if (!filePath.startsWith("/proc/")) {
         // Nothing left behind, nothing taken away; only the dangling link's file is new.
         QStringList namesAfter =
             QDir(listed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -781,7 +856,7 @@ void TextExportTest::unmappableCharacterIsRefused()
         QVERIFY(!TextExport::toCodePage932(text));
         const std::optional<QString> failure =
             TextExport::writeTerm(path, "banner\r\n", "X", "", text);
-        QVERIFY(failure);
+        QCOMPARE(failure.value_or("<saved>"), "Shift_JIS で表せない文字が含まれています。");
         QCOMPARE(readAll(path), QByteArray("old"));
     }
 }

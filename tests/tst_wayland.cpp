@@ -319,6 +319,8 @@ private slots:
     void compositorRequests_data();
     void compositorRequests();
     void drawnFrame();
+    void explicitPlatformWins_data();
+    void explicitPlatformWins();
 
 private:
     // Starts the program under the compositor and waits until its main window has the keyboard.
@@ -640,6 +642,40 @@ void WaylandTest::drawnFrame()
     QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
+}
+
+void WaylandTest::explicitPlatformWins_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM, empty: not set
+    QTest::newRow("QT_QPA_PLATFORM=xcb") << QStringList{} << "xcb";
+    QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << "";
+}
+
+// X11 asked for by name, with a compositor at hand but no X11 display: the program does not go
+// to the compositor instead, and says that no display could be reached.
+void WaylandTest::explicitPlatformWins()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QProcessEnvironment env = m_compositor->clientEnvironment(m_scratch->path());
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier(dieWithParent);
+    program.setWorkingDirectory(m_scratch->path());
+    program.start(QStringLiteral(VANTREL_PROGRAM), arguments);
+    const bool ended = program.waitForFinished(kWaitMs);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(kWaitMs);
+    }
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(ended, qPrintable("the program ran on: " + err));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("no display could be reached")), qPrintable(err));
 }
 
 QTEST_MAIN(WaylandTest)

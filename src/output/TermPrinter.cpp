@@ -47,8 +47,10 @@ CupsSubmission::Options cupsOptions(const QPrinter& printer)
         options.emplaceBack("sides", "two-sided-short-edge");
         break;
     }
+    // The pages are drawn in the chosen orientation; the job states it as well. (A bare
+    // "landscape" with an empty value would reach the scheduler as the boolean false.)
     if (layout.orientation() == QPageLayout::Landscape)
-        options.emplaceBack("landscape", "");
+        options.emplaceBack("orientation-requested", "4");
     if (printer.colorMode() == QPrinter::GrayScale)
         options.emplaceBack("print-color-mode", "monochrome");
     const QStringList chosen = printer.printEngine()->property(kCupsOptions).toStringList();
