@@ -144,21 +144,7 @@ Layout=
 EOF
 
 # A session bus of the test's own: no service directories, so nothing is started on demand.
-cat >"$scratch/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$scratch/run/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-chmod 644 "$scratch/bus.conf"
+harness_bus_config "$scratch/bus.conf" "$scratch/run/bus"
 chown -R "$user" "$scratch/home" "$scratch/run" "$scratch/out"
 chmod 700 "$scratch/run"
 

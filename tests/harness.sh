@@ -16,6 +16,7 @@
 #   harness_start_openbox       openbox on that display, waited for through wmctrl
 #   harness_window_id TITLE     the decimal id of the shown top-level window with that title
 #   harness_keys KEY...         XTEST key presses through xdotool, to the focused window
+#   harness_bus_config F SOCK   the configuration of a private session bus on SOCK, into F
 #
 # harness_init NAME makes the scratch folder $HARNESS_SCRATCH (removed at exit) and sets the exit
 # trap; a script that must do more at exit sets HARNESS_EXIT_HOOK to the name of a function,
@@ -98,6 +99,27 @@ xwininfo() {
 xdotool() { harness_x_limit xdotool "$@"; }
 wmctrl() { harness_x_limit wmctrl "$@"; }
 import() { harness_x_limit import "$@"; }
+
+# harness_bus_config FILE SOCKET: writes the configuration of a private session bus listening on
+# SOCKET, with no service folders, so nothing is started on demand (start it with dbus-daemon
+# --config-file=FILE --nofork --nopidfile).
+harness_bus_config() {
+    cat >"$1" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$2</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    chmod 644 "$1"
+}
 
 harness_track() { HARNESS_PIDS="$* $HARNESS_PIDS"; }
 

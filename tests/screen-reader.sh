@@ -57,20 +57,7 @@ harness_start_xvfb 1280x1024 || harness_fatal "no X server"
 harness_start_openbox || harness_fatal "no window manager"
 
 # A session bus of the test's own: no service folders, so nothing is started on demand there.
-cat >"$scratch/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$scratch/run/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+harness_bus_config "$scratch/bus.conf" "$scratch/run/bus"
 dbus-daemon --config-file="$scratch/bus.conf" --nofork --nopidfile \
     </dev/null >"$scratch/dbus.log" 2>&1 &
 harness_track $!

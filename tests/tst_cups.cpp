@@ -4,8 +4,8 @@
 // shows the print failure message once and leaves no job and no partial file behind.
 
 #include "PdfText.h"
-#include "ProgramFixture.h"
 #include "PrintServerCheck.h"
+#include "ProgramFixture.h"
 #include "TestEnvironment.h"
 #include "Watchdog.h"
 

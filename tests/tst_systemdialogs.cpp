@@ -13,8 +13,8 @@
 #include "StartUp.h"
 #include "SystemDialogs.h"
 #include "Vantrel.h"
-#include "ZENBU1.h"
 #include "Watchdog.h"
+#include "ZENBU1.h"
 
 #include <QAction>
 #include <QApplication>

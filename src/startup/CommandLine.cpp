@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "SearchQuery.h"
-#include "Utf16Text.h"
 #include "TermLookup.h"
+#include "Utf16Text.h"
 
 #include <QCommandLineParser>
 

@@ -11,8 +11,9 @@
 // English advice to reinstall the application, and may leave a core file. While a PlatformStart
 // lives, Qt's messages are held back; should the platform fail, the program prints one line
 // saying that no display could be reached, naming the displays that were asked for (the X11
-// display of -display, or else DISPLAY, and WAYLAND_DISPLAY), and exits with status 1. Any other failure of the platform prints Qt's own messages and exits with status 1 as
-// well. Once the platform is up, finished() hands the held messages on as usual.
+// display of -display, or else DISPLAY, and WAYLAND_DISPLAY), and exits with status 1. Any other
+// failure of the platform prints Qt's own messages and exits with status 1 as well. Once the
+// platform is up, finished() hands the held messages on as usual.
 class PlatformStart {
 public:
     // `displayOption` is the X11 display named by -display, empty without one.

@@ -8,7 +8,6 @@
 #include "Vantrel.h"
 #include "WindowFonts.h"
 #include "ZENBU1.h"
-#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QIcon>
