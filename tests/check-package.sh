@@ -118,10 +118,21 @@ depends=$(field Depends)
 # Package names alone, one a line, sorted: "a (>= 1), b | c" gives a, b and c.
 names() { tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$' | sort -u; }
 listed() { grep -v '^#' "$run_list" | awk -v want="$1" '($2 == "recommends") == (want == "recommends") { print $1 }' | sort -u; }
+# A checked build (make test-sanitize) links the sanitizers' runtimes and keeps libraries that a
+# plain build drops, so there the package need only hold every listed package.
+checked_build=no
+readelf -d "$root/usr/bin/vantrel" 2>/dev/null | grep -q 'libasan' && checked_build=yes
 for kind in Depends Recommends; do
     if [ $kind = Depends ]; then want=depends; else want=recommends; fi
     in_package=$(field $kind | names)
     in_list=$(listed $want)
+    if [ $checked_build = yes ]; then
+        missing=$(for p in $in_list; do
+            printf '%s\n' "$in_package" | grep -qxF "$p" || echo "$p"
+        done)
+        [ -z "$missing" ] || fail "$kind lacks $(echo $missing) of $(basename "$run_list")"
+        continue
+    fi
     [ "$in_package" = "$in_list" ] || fail "$kind and $(basename "$run_list") differ:
 package: $(echo $in_package)
 list:    $(echo $in_list)"

@@ -369,6 +369,9 @@ private:
                 break;
             if (fds[0].revents)
                 break;
+            // Only the pairs that were polled have entries in fds; one accepted now waits for
+            // the next round.
+            const qsizetype polled = pairs.size();
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
                 const sockaddr_un address = addressOf(m_scheduler);
@@ -383,7 +386,7 @@ private:
                     ::close(server);
                 }
             }
-            for (qsizetype i = pairs.size() - 1; i >= 0; --i) {
+            for (qsizetype i = polled - 1; i >= 0; --i) {
                 Pair& pair = pairs[i];
                 bool closed = false;
                 if (fds[2 + 2 * i].revents) {
