@@ -471,15 +471,7 @@ void WaylandTest::keysSearchSaveAndClipboard()
     // window may report its old activated state before it has seen the focus come back, so a
     // key that came too early is pressed again, as a user would.
     QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     wl.tap(KEY_E, KEY_LEFTCTRL);
-                     return program.waitForFinished(1000);
-                 },
-                 kWaitMs),
-             qPrintable(programOutput(program)));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
+    exitByKeys(program);
 }
 
 void WaylandTest::waylandIsTheDefaultWhereItRuns()
@@ -491,15 +483,7 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
              qPrintable(programOutput(program)));
     // Ctrl+E once the main window has the keyboard, pressed again if it came too early.
     QVERIFY2(m_compositor->waitForFocus(kMain), qPrintable(programOutput(program)));
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     m_compositor->tap(KEY_E, KEY_LEFTCTRL);
-                     return program.waitForFinished(1000);
-                 },
-                 kWaitMs),
-             qPrintable(programOutput(program)));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
+    exitByKeys(program);
 }
 
 bool WaylandTest::openFindingWindow(const QString& title)

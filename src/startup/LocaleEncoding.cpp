@@ -15,12 +15,17 @@ const QByteArray kUtf8 = QByteArrayLiteral("UTF-8");
 
 QByteArray name()
 {
-    const QByteArray codeset(nl_langinfo(CODESET));
-    // glibc's name for the ASCII of the C locale; the locale that no LANG sets is no choice of
-    // ASCII for the terminal.
-    if (codeset.isEmpty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII")
-        return kUtf8;
-    return QStringEncoder(codeset.constData()).isValid() ? codeset : kUtf8;
+    // Worked out once: main() sets the locale before the first argument is decoded, and every
+    // argument and answer goes through here.
+    static const QByteArray chosen = [] {
+        const QByteArray codeset(nl_langinfo(CODESET));
+        // glibc's name for the ASCII of the C locale; the locale that no LANG sets is no choice
+        // of ASCII for the terminal.
+        if (codeset.isEmpty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII")
+            return kUtf8;
+        return QStringEncoder(codeset.constData()).isValid() ? codeset : kUtf8;
+    }();
+    return chosen;
 }
 
 QString decode(QByteArrayView bytes)
