@@ -19,9 +19,9 @@ void installFontSubstitutions()
 
 namespace {
 
-// The installed face that stands in for `face`: its first substitute that is installed. Asking
-// for that face by name spares Qt a fontconfig fallback search for a name it does not know,
-// which is the dearest single step of opening the main window.
+// The installed face that stands for `face`: the face itself where it is installed, otherwise its
+// first substitute that is. Asking for that face by name spares Qt a fontconfig fallback search
+// for a name it does not know, which is the dearest single step of opening the main window.
 QString installedFace(const QString& face)
 {
     static QHash<QString, QString> resolved;
@@ -29,7 +29,8 @@ QString installedFace(const QString& face)
         return *found;
     const QStringList installed = QFontDatabase::families();
     QString result = face;
-    for (const QString& candidate : QFont::substitutes(face)) {
+    const QStringList candidates = QStringList{face} + QFont::substitutes(face);
+    for (const QString& candidate : candidates) {
         if (installed.contains(candidate, Qt::CaseInsensitive)) {
             result = candidate;
             break;
@@ -43,9 +44,11 @@ QString installedFace(const QString& face)
 
 QFont font(const QString& face, qreal points)
 {
-    // The Windows face stays first in the list, so a system that has it uses it.
+    // One family only. A second one would make Qt ask fontconfig for the whole fallback list of
+    // the face for every size and script the first time it is drawn, although the face holds
+    // every character of these texts; with one family Qt asks only if a character is missing.
     QFont f;
-    f.setFamilies({installedFace(face), face});
+    f.setFamily(installedFace(face));
     f.setPointSizeF(points);
     f.setWeight(QFont::Normal);
     f.setStyleHint(QFont::SansSerif);
