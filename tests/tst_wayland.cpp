@@ -517,11 +517,14 @@ void WaylandTest::compositorRequests_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("request");
-    // A maximise the shell forces on a window is not among the rows yet: the program takes the
-    // window down and up again, but a buffer it commits in between can still break the protocol
-    // now and then, so such a row would pass or fail by chance.
+    // A maximise the shell forces on a window, and full screen forced on the main window, are not
+    // among the rows yet: the program takes the window down and shows it anew, but now and then
+    // the window shown anew does not get the keyboard back (weston gives it the focus, the
+    // program's keys do not reach the buttons), so such a row would pass or fail by chance.
     for (const QString& window : {kMain, kIndex, kSearch})
         QTest::addRow("%s resize", qPrintable(window)) << window << "resize 1000 700";
+    for (const QString& window : {kIndex, kSearch})
+        QTest::addRow("%s fullscreen", qPrintable(window)) << window << "fullscreen";
     QTest::newRow("索引 close") << kIndex << "close";
     QTest::newRow("語句検索 close") << kSearch << "close";
 }

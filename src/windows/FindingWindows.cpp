@@ -260,6 +260,13 @@ void FindingWindows::keepNormal(QWidget* window)
         showAnew(window, normal);
         return;
     }
+    if (WindowHints::onWayland() && window->isFullScreen()) {
+        // Asked back to normal, weston's desktop shell keeps a window that was full screen in its
+        // full-screen layer, where the focus no longer comes back to it when a finding window
+        // closes; shown anew, it is an ordinary window again.
+        showAnew(window, normal);
+        return;
+    }
     window->setWindowState(normal);
 }
 
