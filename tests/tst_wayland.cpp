@@ -517,14 +517,11 @@ void WaylandTest::compositorRequests_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("request");
-    // A maximise the shell forces on a window, and full screen forced on the main window, are not
-    // among the rows yet: the program takes the window down and shows it anew, but now and then
-    // the window shown anew does not get the keyboard back (weston gives it the focus, the
-    // program's keys do not reach the buttons), so such a row would pass or fail by chance.
-    for (const QString& window : {kMain, kIndex, kSearch})
+    for (const QString& window : {kMain, kIndex, kSearch}) {
         QTest::addRow("%s resize", qPrintable(window)) << window << "resize 1000 700";
-    for (const QString& window : {kIndex, kSearch})
+        QTest::addRow("%s maximize", qPrintable(window)) << window << "maximize";
         QTest::addRow("%s fullscreen", qPrintable(window)) << window << "fullscreen";
+    }
     QTest::newRow("索引 close") << kIndex << "close";
     QTest::newRow("語句検索 close") << kSearch << "close";
 }
@@ -549,6 +546,17 @@ void WaylandTest::compositorRequests()
              qPrintable(wl.describeWindows() + programOutput(program)));
 
     wl.request(request, window);
+    if (request == QLatin1String("maximize") || request == QLatin1String("fullscreen")) {
+        // A window of fixed size answers a forced state by being taken down and shown anew. Keys
+        // sent before the new window has the keyboard would be lost, so the test waits until the
+        // keyboard has left the window and come back to it.
+        bool left = false;
+        QVERIFY2(wl.waitForFocus([&](const QString& title) {
+            left = left || title != window;
+            return left && title == window;
+        }),
+                 qPrintable(wl.describeWindows() + programOutput(program)));
+    }
     if (request == QLatin1String("close")) {
         QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
         QVERIFY(!wl.window(window));
