@@ -178,6 +178,14 @@ harness_start_openbox() {
     harness_track "$HARNESS_WM_PID"
     if ! harness_wait 100 _harness_wm_settled || _harness_gone "$HARNESS_WM_PID"; then
         tail -n 5 "$HARNESS_SCRATCH/openbox.log"
+        # Whether the X server went away under it, or still answers, tells a dead display from
+        # a window manager that would not start.
+        if [ -n "${HARNESS_XVFB_PID:-}" ] && _harness_gone "$HARNESS_XVFB_PID"; then
+            harness_say "Xvfb on $DISPLAY has exited; its log ends:"
+        else
+            harness_say "Xvfb on $DISPLAY runs; xdpyinfo says: $(timeout 5 xdpyinfo 2>&1 | head -n 1)"
+        fi
+        tail -n 10 "$HARNESS_SCRATCH/xvfb.log"
         harness_say "FAIL: openbox did not start"
         return 1
     fi

@@ -195,7 +195,7 @@ public:
 
     // Waits until the compositor has given the keyboard focus to a window whose title `accepts`,
     // counting only reports after the last one this test has accepted.
-    bool waitForFocus(const std::function<bool(const QString&)>& accepts)
+    bool waitForFocus(const std::function<bool(const QString&)>& accepts, int timeoutMs = kWaitMs)
     {
         return QTest::qWaitFor(
             [&] {
@@ -215,7 +215,7 @@ public:
                 }
                 return false;
             },
-            kWaitMs);
+            timeoutMs);
     }
     bool waitForFocus(const QString& title)
     {
@@ -488,8 +488,17 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
 
 bool WaylandTest::openFindingWindow(const QString& title)
 {
-    m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
-    return m_compositor->waitForFocus(title);
+    // Qt takes a window as active only after a round trip to the compositor that follows the
+    // keyboard focus, so a shortcut pressed at once on a window just shown anew can come too
+    // early for it. Pressed again, it opens the window it opens; a finding window that is already
+    // up takes no action from these keys.
+    const auto accepts = [&](const QString& focus) { return focus == title; };
+    return QTest::qWaitFor(
+        [&] {
+            m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
+            return m_compositor->waitForFocus(accepts, 2000);
+        },
+        kWaitMs);
 }
 
 bool WaylandTest::cancelByKeys()
