@@ -44,36 +44,30 @@ def app():
     return None
 
 
-def find(root, role, name=None):
-    """The first object below root with this role (and name), depth first."""
+def first(root, matches):
+    """The first object below root for which matches(object) holds, depth first."""
     if root is None:
         return None
     for child in root:
         if child is None:
             continue
-        if child.getRoleName() == role and (name is None or child.name == name):
+        if matches(child):
             return child
         if child.childCount < 100:
-            found = find(child, role, name)
+            found = first(child, matches)
             if found is not None:
                 return found
     return None
+
+
+def find(root, role, name=None):
+    """The first object below root with this role (and name), depth first."""
+    return first(root, lambda o: o.getRoleName() == role and (name is None or o.name == name))
 
 
 def described(root, role, description):
     """The first object below root with this role whose description begins so."""
-    if root is None:
-        return None
-    for child in root:
-        if child is None:
-            continue
-        if child.getRoleName() == role and child.description.startswith(description):
-            return child
-        if child.childCount < 100:
-            found = described(child, role, description)
-            if found is not None:
-                return found
-    return None
+    return first(root, lambda o: o.getRoleName() == role and o.description.startswith(description))
 
 
 def window(title):

@@ -253,17 +253,13 @@ void FindingWindows::keepNormal(QWidget* window)
     }
     const Qt::WindowStates normal =
         window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (maximisedOnWayland) {
-        // The compositor wants the maximised size from the window's next frame on, and a window
-        // of fixed size cannot give it; a frame of the old size would end the connection. The
-        // window is taken down before it draws that frame and shown anew in the normal state.
-        showAnew(window, normal);
-        return;
-    }
-    if (WindowHints::onWayland() && window->isFullScreen()) {
-        // Asked back to normal, weston's desktop shell keeps a window that was full screen in its
-        // full-screen layer, where the focus no longer comes back to it when a finding window
-        // closes; shown anew, it is an ordinary window again.
+    if (maximisedOnWayland || (WindowHints::onWayland() && window->isFullScreen())) {
+        // Maximised, the compositor wants the maximised size from the window's next frame on,
+        // and a window of fixed size cannot give it; a frame of the old size would end the
+        // connection. Full screen and only asked back to normal, weston's desktop shell keeps the
+        // window in its full-screen layer, where the focus no longer comes back to it when a
+        // finding window closes. Either way the window is taken down before it draws another
+        // frame and shown anew in the normal state, an ordinary window again.
         showAnew(window, normal);
         return;
     }
