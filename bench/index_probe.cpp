@@ -6,6 +6,7 @@
 
 #include "FindingWindows.h"
 #include "FirstPaint.h"
+#include "PrinterSearch.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
 #include "TermTable.h"
@@ -48,10 +49,11 @@ int main(int argc, char* argv[])
     const bool bare = argc > 1 && std::strcmp(argv[argc - 1], "list") == 0;
 
     SystemDialogs dialogs;
+    PrinterSearch printers;
     StartedProgram program;
     {
         FirstPaint painted;
-        program = startVantrel(dialogs);
+        program = startVantrel(dialogs, printers);
         if (QApplication::exec() != 0)
             return 1;
     }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "PrinterSearch.h"
 
 #include <QList>
 #include <QPrinter>
 
 #include <functional>
 
-// Answers the program's dialogs the way a test says, and records what was asked.
-class FakeDialogs : public Dialogs {
+// Answers the program's dialogs, and the print server's list of printers, the way a test says, and
+// records what was asked.
+class FakeDialogs : public Dialogs, public PrinterSearch {
 public:
     struct Message {
         QString title;

@@ -15,15 +15,18 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <type_traits>
+
 // The running program as a test drives it: the real start-up, with its dialogs reached through
-// `DialogsType`.
+// `DialogsType`, which answers for the print server's printers too when it is a PrinterSearch.
 //
 // A fixture's set-up steps do not fail the test themselves: a failed step says what failed and
 // makes ok() false, and every test checks QVERIFY(fixture.ok()) before it uses the fixture, so a
 // failed set-up ends that test function alone instead of crashing the program on a null window.
 template <typename DialogsType> struct ProgramWith {
     DialogsType dialogs;
-    StartedProgram started = startVantrel(dialogs);
+    PrinterSearch serverPrinters; // asks the real print server, unless `dialogs` answers
+    StartedProgram started = startVantrel(dialogs, printers());
     std::unique_ptr<Vantrel>& main = started.main;
 
     ProgramWith()
@@ -47,13 +50,21 @@ template <typename DialogsType> struct ProgramWith {
     QAction* action(const char* name) const { return field<QAction>(name); }
     FindingWindows& finders() const { return *started.finders; }
 
+    PrinterSearch& printers()
+    {
+        if constexpr (std::is_base_of_v<PrinterSearch, DialogsType>)
+            return dialogs;
+        else
+            return serverPrinters;
+    }
+
     // Puts the entry with this label on show, as the index's OK does; false when no entry has
     // the label.
     [[nodiscard]] bool show(std::u16string_view label) const
     {
         const dictionary::TermEntry* entry = dictionary::findByLabel(label);
         if (entry)
-            dictionary::showEntry(*main, *entry, label);
+            dictionary::showEntry(finders(), *entry, label);
         return entry;
     }
 

@@ -151,10 +151,10 @@ void MainWindowTest::drawnFrame()
     QVERIFY(p.ok());
     const auto make = [&]() -> std::unique_ptr<QWidget> {
         if (window == QLatin1String("Vantrel"))
-            return std::make_unique<Vantrel>(p.dialogs);
+            return std::make_unique<Vantrel>(p.dialogs, p.dialogs);
         if (window == QLatin1String("SAKUIN"))
-            return std::make_unique<SAKUIN>(*p.main);
-        return std::make_unique<ZENBU1>(*p.main, p.dialogs);
+            return std::make_unique<SAKUIN>(p.finders());
+        return std::make_unique<ZENBU1>(p.finders(), p.dialogs);
     };
     // The contents as they lie in a window without the frame.
     const std::unique_ptr<QWidget> plain = make();
@@ -497,7 +497,7 @@ void MainWindowTest::showEntryForEveryEntry()
     const dictionary::TermEntry* found =
         byLabel ? dictionary::findByLabel(shown) : dictionary::findByHeadword(shown);
     QCOMPARE(found, &entry);
-    dictionary::showEntry(*p.main, *found, shown);
+    dictionary::showEntry(p.finders(), *found, shown);
     QCOMPARE(p.Word()->text(), toQString(shown));
     QCOMPARE(p.yomi()->text(), toQString(entry.reading));
     QCOMPARE(p.Text1()->toPlainText(), toQString(entry.explanation));

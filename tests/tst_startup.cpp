@@ -409,7 +409,7 @@ void StartupTest::startsWithTheTerm()
     QFETCH(QString, shown);
     QFETCH(QString, message);
     FakeDialogs dialogs;
-    const StartedProgram started = startVantrel(dialogs, term);
+    const StartedProgram started = startVantrel(dialogs, dialogs, term);
     Vantrel* const main = started.main.get();
     QVERIFY(main->isVisible());
     QVERIFY(main->isEnabled());

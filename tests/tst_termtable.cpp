@@ -27,8 +27,7 @@ public:
     void setHeadwordText(std::u16string_view t) override { steps << "Word=" + toQString(t); }
     void setReadingText(std::u16string_view t) override { steps << "yomi=" + toQString(t); }
     void setExplanationText(std::u16string_view t) override { steps << "Text1=" + toQString(t); }
-    void hideIndexWindow() override { steps << "hide SAKUIN"; }
-    void enableMainWindow() override { steps << "enable Vantrel"; }
+    void endFinding() override { steps << "end finding"; }
 };
 
 // Adds one data row per pair of texts, named after the first text of the pair.
@@ -467,8 +466,7 @@ void TermTableTest::showEntryStepsInOrder()
     QVERIFY(entry);
     dictionary::showEntry(display, *entry, entry->indexLabel);
     const QStringList expected = {"Word=EDO DRAM", "yomi=イーディーオーラム",
-                                  "Text1=" + toQString(entry->explanation), "hide SAKUIN",
-                                  "enable Vantrel"};
+                                  "Text1=" + toQString(entry->explanation), "end finding"};
     QCOMPARE(display.steps, expected);
 }
 

@@ -3,6 +3,7 @@
 // private X display; the PNG files go to the folder given as the only argument.
 
 #include "FindingWindows.h"
+#include "PrinterSearch.h"
 #include "SAKUIN.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
@@ -59,10 +60,11 @@ int main(int argc, char* argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     SystemDialogs dialogs;
-    const StartedProgram program = startVantrel(dialogs);
+    PrinterSearch printers;
+    const StartedProgram program = startVantrel(dialogs, printers);
     Vantrel* window = program.main.get();
 
-    dictionary::showEntry(*window, *dictionary::findByLabel(kShownTerm), kShownTerm);
+    dictionary::showEntry(*program.finders, *dictionary::findByLabel(kShownTerm), kShownTerm);
     if (!save(window, folder, QStringLiteral("main-window.png")))
         return 1;
 

@@ -7,8 +7,7 @@ void showEntry(TermDisplay& display, const TermEntry& entry, std::u16string_view
     display.setHeadwordText(shownText);
     display.setReadingText(entry.reading); // an empty reading blanks the field
     display.setExplanationText(entry.explanation);
-    display.hideIndexWindow();
-    display.enableMainWindow();
+    display.endFinding();
 }
 
 } // namespace dictionary

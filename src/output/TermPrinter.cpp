@@ -96,6 +96,13 @@ bool printToQueue(const QPrinter& printer, const QString& headword, const QStrin
 
 } // namespace
 
+std::unique_ptr<QPrinter> makePrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QStringLiteral("Vantrel用語"));
+    return printer;
+}
+
 bool printTerm(const QPrinter& printer, const QString& headword, const QString& reading,
                const QString& explanation)
 {

@@ -2,9 +2,16 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 
 namespace TermPrinter {
+
+// The printer that the print dialog starts from: high resolution, the document named after the
+// program. Qt asks the print server for its default printer while it is made, on this thread and
+// without a limit: make it only once PrinterSearch has found the server answering.
+std::unique_ptr<QPrinter> makePrinter();
 
 // Prints the term on show as one document to what the print dialog chose in `printer`, laid out
 // as PdfLayout does, in the printer's page layout and resolution. A printer with an output file

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PrintServerCheck.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +18,6 @@ public:
     // CommonDialog2, the file-save dialog: the chosen path, or nothing on cancel.
     virtual std::optional<QString> chooseSavePath(QWidget* parent, const QString& initialName,
                                                   const QStringList& nameFilters) = 0;
-    // Whether the print server offers any printer, asked before anything opens the print dialog
-    // or makes a QPrinter; the wait is bounded and the windows keep working meanwhile.
-    virtual PrintServerCheck::Result findPrinters() = 0;
     // CommonDialog1, the print dialog: true when the user confirmed a printer into `printer`.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // A modal message box with the text, the title, an OK button and no icon.

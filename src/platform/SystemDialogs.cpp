@@ -41,11 +41,6 @@ std::optional<QString> SystemDialogs::chooseSavePath(QWidget* parent, const QStr
     return dialog.selectedFiles().first();
 }
 
-PrintServerCheck::Result SystemDialogs::findPrinters()
-{
-    return PrintServerCheck::findPrinters();
-}
-
 bool SystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);

@@ -11,7 +11,6 @@ public:
 
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& initialName,
                                           const QStringList& nameFilters) override;
-    PrintServerCheck::Result findPrinters() override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     void showMessage(QWidget* parent, const QString& title, const QString& text) override;
 

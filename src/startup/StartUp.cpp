@@ -3,11 +3,9 @@
 #include "DrawnFrame.h"
 #include "FindingWindows.h"
 #include "JapaneseFontCheck.h"
-#include "SearchQuery.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
-#include "ZENBU1.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +13,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term)
+StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
+                            const std::optional<QString>& term)
 {
     WindowFonts::installFontSubstitutions();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
@@ -36,13 +35,12 @@ StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term
         QCoreApplication::installTranslator(translator);
 
     StartedProgram program;
-    program.main = std::make_unique<Vantrel>(dialogs);
+    program.main = std::make_unique<Vantrel>(dialogs, printers);
     Vantrel* window = program.main.get();
     // The main window only reports what the user asked; FindingWindows answers it.
     auto* finders = new FindingWindows(*window, dialogs);
     QObject::connect(window, &Vantrel::indexRequested, finders, &FindingWindows::openIndex);
     QObject::connect(window, &Vantrel::searchRequested, finders, &FindingWindows::openSearch);
-    QObject::connect(window, &Vantrel::indexHideRequested, finders, &FindingWindows::hideIndex);
     QObject::connect(window, &Vantrel::exiting, finders, &FindingWindows::closeAll);
     program.finders = finders;
 
@@ -50,6 +48,6 @@ StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term
     window->show();
     JapaneseFontCheck::warnIfMissing(dialogs, window, UserLanguage::isJapanese());
     if (term)
-        ZENBU1::lookUp(*window, dialogs, SearchQuery::folded(*term), window);
+        finders->showTerm(*term);
     return program;
 }

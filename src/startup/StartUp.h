@@ -7,6 +7,7 @@
 
 class Dialogs;
 class FindingWindows;
+class PrinterSearch;
 class Vantrel;
 
 // The started program: the main window, and the controller of the finding windows, which lives
@@ -22,4 +23,6 @@ struct StartedProgram {
 // search dialog looks up the same text typed into its box: a hit is put on show, a miss gives the
 // search dialog's not-found message over the main window. main() calls it, and so do the start-up
 // benchmark and the tests.
-StartedProgram startVantrel(Dialogs& dialogs, const std::optional<QString>& term = std::nullopt);
+// The dialogs and the print server's list of printers are asked through `dialogs` and `printers`.
+StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
+                            const std::optional<QString>& term = std::nullopt);

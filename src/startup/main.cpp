@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "LocaleEncoding.h"
 #include "PlatformStart.h"
+#include "PrinterSearch.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
 #include "UserLanguage.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
     platformStart.finished();
 
     SystemDialogs dialogs;
-    const StartedProgram program = startVantrel(dialogs, commandLine.term());
+    PrinterSearch printers;
+    const StartedProgram program = startVantrel(dialogs, printers, commandLine.term());
     return QApplication::exec();
 }

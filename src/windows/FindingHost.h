@@ -1,14 +1,24 @@
 #pragma once
 
-#include "ShownTerm.h"
+#include <QString>
+
+#include <string_view>
 
 class QWidget;
 
-// The main window as FindingWindows drives it: the window itself, for stacking and activation,
-// its enabled state, and the term on show that the finding windows write and read.
-class FindingHost : public ShownTerm {
+// The main window as the finding windows' controller drives it: the window itself, for stacking
+// and activation, its enabled state, and its display fields, the one record of the term on show.
+class FindingHost {
 public:
+    virtual ~FindingHost() = default;
+
     virtual QWidget& hostWindow() = 0;
     // Enables or disables the whole main window; the focus it had comes back on enabling.
     virtual void setMainEnabled(bool enabled) = 0;
+
+    virtual void setHeadwordText(std::u16string_view text) = 0;    // Word
+    virtual void setReadingText(std::u16string_view text) = 0;     // yomi
+    virtual void setExplanationText(std::u16string_view text) = 0; // Text1
+    virtual void clearTerm() = 0;                                  // empties Text1, Word and yomi
+    virtual QString explanationText() const = 0;                   // the text of Text1
 };

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// The term on show in the main window, as the search dialog sees it: it puts a hit on show
-// through TermDisplay, empties the fields at every key typed, and reads the explanation back to
+// The term on show, as the finding windows see it: a hit is put on show through TermDisplay, the
+// search box empties the fields at every key typed, and the search reads the explanation back to
 // tell a hit from a miss.
 class ShownTerm : public dictionary::TermDisplay {
 public:

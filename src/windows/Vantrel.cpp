@@ -3,6 +3,7 @@
 #include "BannerClipboard.h"
 #include "ControlSetup.h"
 #include "Dialogs.h"
+#include "PrinterSearch.h"
 #include "ScreenPlacement.h"
 #include "ShortcutGuard.h"
 #include "TermPrinter.h"
@@ -18,8 +19,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
+
 #include <QScopeGuard>
 #include <QShortcut>
+#include <memory>
 
 namespace {
 
@@ -31,10 +34,11 @@ const QPoint kClientPlace(twips(4080), twips(2985)); // its top-left corner on t
 
 } // namespace
 
-Vantrel::Vantrel(Dialogs& dialogs)
+Vantrel::Vantrel(Dialogs& dialogs, PrinterSearch& printers)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
+    , m_printers(printers)
 {
     setObjectName(QStringLiteral("Vantrel"));
     setWindowTitle(QStringLiteral("Vantrel用語"));
@@ -220,16 +224,6 @@ void Vantrel::setExplanationText(std::u16string_view text)
     Text1->setPlainText(toQString(text));
 }
 
-void Vantrel::hideIndexWindow()
-{
-    emit indexHideRequested();
-}
-
-void Vantrel::enableMainWindow()
-{
-    setMainEnabled(true);
-}
-
 void Vantrel::setMainEnabled(bool enabled)
 {
     if (enabled == isEnabled())
@@ -298,14 +292,14 @@ void Vantrel::printTerm()
     // Qt's print support asks the server on this thread, without a limit, from the moment a
     // QPrinter is made: it is made only once the server has answered that it has a printer.
     // No printer at all fails the print, rather than offering only the dialog's file output.
-    bool printed = m_dialogs.findPrinters() == PrintServerCheck::Result::PrintersFound;
+    bool printed = m_printers.findPrinters() == PrintServerCheck::Result::PrintersFound;
     if (m_ending)
         return;
     if (printed) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("Vantrel用語"));
-        printed = m_dialogs.choosePrinter(this, printer) &&
-                  TermPrinter::printTerm(printer, headwordText(), readingText(), explanationText());
+        const std::unique_ptr<QPrinter> printer = TermPrinter::makePrinter();
+        printed =
+            m_dialogs.choosePrinter(this, *printer) &&
+            TermPrinter::printTerm(*printer, headwordText(), readingText(), explanationText());
     }
     if (m_ending)
         return;

@@ -2,15 +2,15 @@
 
 // Vantrel: the main window of Vantrel用語.
 //
-// The dictionary library (src/dictionary) holds the constant term table and the lookups and
-// knows this window only through TermDisplay. The display fields Word, yomi and Text1 are the one
-// record of the term on show: the finding windows write them through showEntry or clear them, and
-// the output commands (src/output) read them back. This window knows neither finding window: its
-// index and search items only report that the user asked (indexRequested, searchRequested), and
-// FindingWindows, put together with it at start-up, owns the index window SAKUIN and the search
-// dialog ZENBU1 and drives this window through the narrow FindingHost interface: the main window
-// is disabled while one of them is at work. Every modal dialog goes through the Dialogs seam, so
-// tests can answer it.
+// The display fields Word, yomi and Text1 are the one record of the term on show: the finding
+// flow (FindingWindows) writes them when a term is found and clears them while the user types a
+// search, and the output commands (src/output) are handed their texts when they run. This window
+// knows neither finding window nor the finding flow: its index and search items only report that
+// the user asked (indexRequested, searchRequested), and FindingWindows, put together with it at
+// start-up, owns the index window SAKUIN and the search dialog ZENBU1 and drives this window
+// through the narrow FindingHost interface: the main window is disabled while one of them is at
+// work. Every modal dialog goes through the Dialogs seam, and the print server's list of printers
+// through the PrinterSearch seam, so tests can answer them.
 
 #include "FindingHost.h"
 
@@ -18,6 +18,7 @@
 #include <QPointer>
 
 class Dialogs;
+class PrinterSearch;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +26,7 @@ class QPlainTextEdit;
 class Vantrel : public QMainWindow, public FindingHost {
     Q_OBJECT
 public:
-    explicit Vantrel(Dialogs& dialogs);
+    Vantrel(Dialogs& dialogs, PrinterSearch& printers);
     ~Vantrel() override;
 
     // The term on show, read from the display fields.
@@ -34,28 +35,22 @@ public:
     QString explanationText() const override; // text of Text1
     QString bannerText() const;               // text of Text2, CR LF pairs included
 
-    // Empties Text1, Word and yomi, in that order (the search box does this at every key).
-    void clearTerm() override;
-
     // FindingHost
     QWidget& hostWindow() override { return *this; }
     void setMainEnabled(bool enabled) override;
-
-    // TermDisplay
     void setHeadwordText(std::u16string_view text) override;
     void setReadingText(std::u16string_view text) override;
     void setExplanationText(std::u16string_view text) override;
-    void hideIndexWindow() override;
-    void enableMainWindow() override;
+    // Empties Text1, Word and yomi, in that order (the search box does this at every key).
+    void clearTerm() override;
 
     // Ends the program at once: every window goes, nothing is asked or saved.
     void exitProgram();
 
 signals:
-    void indexRequested();     // the index item SAKIN (Ctrl+L)
-    void searchRequested();    // the phrase-search item ZENB (Ctrl+A)
-    void indexHideRequested(); // a lookup hit: the index window is to be hidden, not destroyed
-    void exiting();            // the program ends now: every other window is to go with it
+    void indexRequested();  // the index item SAKIN (Ctrl+L)
+    void searchRequested(); // the phrase-search item ZENB (Ctrl+A)
+    void exiting();         // the program ends now: every other window is to go with it
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +64,7 @@ private:
     void copyBanner();
 
     Dialogs& m_dialogs;
+    PrinterSearch& m_printers; // asked before the print dialog opens
     QPointer<QWidget> m_focusBeforeDisable;
     bool m_printing = false; // a print command is at work, waiting for the print server
     bool m_ending = false;   // the program is ending: a command still at work stops quietly

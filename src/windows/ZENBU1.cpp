@@ -2,13 +2,12 @@
 
 #include "AccessibleRole.h"
 #include "ControlSetup.h"
-#include "Dialogs.h"
 #include "ScreenPlacement.h"
 #include "SearchBox.h"
-#include "SearchQuery.h"
 #include "ShownTerm.h"
 #include "SpokenNotice.h"
-#include "TermLookup.h"
+#include "TermEntry.h"
+#include "TermSearch.h"
 #include "Twips.h"
 #include "Utf16Text.h"
 #include "WindowFonts.h"
@@ -106,24 +105,9 @@ void ZENBU1::createControls()
 
 void ZENBU1::search()
 {
-    if (const dictionary::TermEntry* entry = lookUp(m_term, m_dialogs, Text1->text(), this))
+    if (const dictionary::TermEntry* entry =
+            TermSearch::lookUp(m_term, m_dialogs, Text1->text(), this))
         announceHit(*entry);
-}
-
-const dictionary::TermEntry* ZENBU1::lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
-                                            QWidget* parent)
-{
-    const std::u16string_view headword = toView(text);
-    const dictionary::TermEntry* entry = dictionary::findByHeadword(headword);
-    if (entry)
-        dictionary::showEntry(term, *entry, headword);
-    // Typing empties the explanation, and every entry has one: an empty field means a miss.
-    if (term.explanationText().isEmpty()) {
-        dialogs.showMessage(parent, QStringLiteral("Vantrel用語"),
-                            SearchQuery::shownInMessage(text) +
-                                QStringLiteral("は見つかりませんでした。"));
-    }
-    return entry;
 }
 
 // A sighted user sees the term appear in the main window; a screen reader user hears it, with the

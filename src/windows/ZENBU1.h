@@ -23,13 +23,6 @@ class ZENBU1 : public QWidget {
 public:
     ZENBU1(ShownTerm& term, Dialogs& dialogs);
 
-    // The search: looks the already folded `text` up by its exact headword and puts a hit on show
-    // in `term`; then, when the explanation field is empty, says in a message box over `parent`
-    // that `text` was not found. The search button comes here, and so does a term given on the
-    // command line. Gives the entry found, or nullptr.
-    static const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs,
-                                               const QString& text, QWidget* parent);
-
 signals:
     void cancelled();      // キャンセル, or a close request from the window system
     void indexRequested(); // 索引: hand over to the index window

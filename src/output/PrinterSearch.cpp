@@ -1,0 +1,6 @@
+#include "PrinterSearch.h"
+
+PrintServerCheck::Result PrinterSearch::findPrinters()
+{
+    return PrintServerCheck::findPrinters();
+}

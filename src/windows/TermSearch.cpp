@@ -1,0 +1,27 @@
+#include "TermSearch.h"
+
+#include "Dialogs.h"
+#include "SearchQuery.h"
+#include "ShownTerm.h"
+#include "TermLookup.h"
+#include "Utf16Text.h"
+
+namespace TermSearch {
+
+const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
+                                    QWidget* parent)
+{
+    const std::u16string_view headword = toView(text);
+    const dictionary::TermEntry* entry = dictionary::findByHeadword(headword);
+    if (entry)
+        dictionary::showEntry(term, *entry, headword);
+    // Typing empties the explanation, and every entry has one: an empty field means a miss.
+    if (term.explanationText().isEmpty()) {
+        dialogs.showMessage(parent, QStringLiteral("Vantrel用語"),
+                            SearchQuery::shownInMessage(text) +
+                                QStringLiteral("は見つかりませんでした。"));
+    }
+    return entry;
+}
+
+} // namespace TermSearch

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class Dialogs;
+class QWidget;
+class ShownTerm;
+
+namespace dictionary {
+struct TermEntry;
+}
+
+namespace TermSearch {
+
+// The search by headword, wherever the text comes from (the search dialog's box, a term given to
+// the program from outside): looks the already folded `text` up by its exact headword and puts a
+// hit on show in `term`; then, when the explanation field is empty, says in a message box over
+// `parent` that `text` was not found. Gives the entry found, or nullptr.
+const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
+                                    QWidget* parent);
+
+} // namespace TermSearch
