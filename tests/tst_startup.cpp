@@ -222,6 +222,17 @@ void StartupTest::otherArgumentsAreRefused_data()
         << QStringLiteral("vantrel: unknown option: -qwindowgeometry\n");
     QTest::newRow("-platform without its value") << QStringList{"-platform"} << QStringLiteral("C")
                                                  << QStringLiteral("Usage: vantrel [options]\n");
+    QTest::newRow("three dashes") << QStringList{"---reverse"} << QStringLiteral("C")
+                                  << QStringLiteral("vantrel: unknown option: ---reverse\n");
+    QTest::newRow("-platform without its value, Japanese")
+        << QStringList{"-platform"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral(
+               "vantrel: オプションの値がありません: -platform\n使い方: vantrel [オプション]\n");
+    QTest::newRow("-v with a value") << QStringList{"-v=1"} << QStringLiteral("C")
+                                     << QStringLiteral("Usage: vantrel [options]\n");
+    QTest::newRow("--help with a value, Japanese")
+        << QStringList{"--help=x"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: 値をとらないオプションに値があります: --help=x\n");
     // One term at most, on its own or after --lookup.
     QTest::newRow("two terms") << QStringList{"SCSI", "terms.txt"} << QStringLiteral("C")
                                << QStringLiteral(
@@ -293,6 +304,8 @@ void StartupTest::lookup_data()
     miss("a label that is no headword", {"-l", "EDO DRAM"}, "C.UTF-8",
          "vantrel: \"EDO DRAM\" was not found\n");
     miss("the empty term", {"--lookup", ""}, "C.UTF-8", "vantrel: \"\" was not found\n");
+    miss("a term that starts with a hyphen", {"--lookup", "-SCSI"}, "C.UTF-8",
+         "vantrel: \"-SCSI\" was not found\n");
     miss("a part of a headword", {"-l", "PENTIUM P"}, "C.UTF-8",
          "vantrel: \"PENTIUM P\" was not found\n");
     miss("a miss, shown folded", {"--lookup", "ＸＹＺ"}, "C.UTF-8",
@@ -449,6 +462,8 @@ void StartupTest::noDisplayEndsWithOneLine_data()
     QTest::newRow("WAYLAND_DISPLAY names no compositor")
         << QStringList{} << QStringList{"WAYLAND_DISPLAY=vantrel-nobody"}
         << en.arg(unset, QStringLiteral("vantrel-nobody"));
+    QTest::newRow("a term that starts with a hyphen, after --")
+        << QStringList{"--", "-SCSI"} << QStringList{} << en.arg(unset, QStringLiteral("not set"));
     QTest::newRow("Wayland session, no compositor")
         << QStringList{} << QStringList{"XDG_SESSION_TYPE=wayland"}
         << en.arg(unset, QStringLiteral("not set"));

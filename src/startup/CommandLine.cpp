@@ -11,17 +11,21 @@ namespace {
 // The name the texts use for the program, as installed.
 const QString kName = QStringLiteral("vantrel");
 
-// The argument that the parser knows as the option `name`, as the user wrote it ("--reverse").
-QString asWritten(const QStringList& arguments, const QString& name)
+// The first argument after the program name that names one of the options `names` ("-name" or
+// "--name", as the parser reads them, with any "=value"), as the user wrote it; with `valued`, only
+// one written with "=value". The parser itself keeps the names only, without their dashes.
+QString asWritten(const QStringList& arguments, const QStringList& names, bool valued = false)
 {
     for (const QString& argument : arguments.sliced(qMin<qsizetype>(1, arguments.size()))) {
-        QString bare = argument.section(QLatin1Char('='), 0, 0);
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        if (argument.startsWith(QLatin1Char('-')) && bare == name)
-            return argument;
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (valued && option.size() == argument.size())
+            continue;
+        for (const QString& name : names) {
+            if (option == QLatin1Char('-') + name || option == QLatin1String("--") + name)
+                return argument;
+        }
     }
-    return QLatin1Char('-') + name;
+    return QLatin1Char('-') + names.value(0);
 }
 
 } // namespace
@@ -46,15 +50,30 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString option = asWritten(arguments, unknown.first());
+            const QString option = asWritten(arguments, {unknown.first()});
             refuse(m_japanese ? QStringLiteral("不明なオプションです: %1").arg(option)
                               : QStringLiteral("unknown option: %1").arg(option));
-        } else {
-            // The one other fault the parser finds: -platform or -display without its value.
-            refuse(m_japanese
-                       ? QStringLiteral("オプションの値がありません（%1）").arg(parser.errorText())
-                       : parser.errorText());
+            return;
         }
+        // The parser's two other faults, in its own English words, or named anew in Japanese:
+        // an option that takes a value given none, which can only be the last argument (it is
+        // then found once more than its values), or --help or --version given "=value".
+        if (!m_japanese) {
+            refuse(parser.errorText());
+            return;
+        }
+        const QStringList found = parser.optionNames();
+        for (const QCommandLineOption& option : {lookup, platform, display}) {
+            qsizetype times = 0;
+            for (const QString& name : option.names())
+                times += found.count(name);
+            if (times > parser.values(option).size()) {
+                refuse(QStringLiteral("オプションの値がありません: %1").arg(arguments.constLast()));
+                return;
+            }
+        }
+        refuse(QStringLiteral("値をとらないオプションに値があります: %1")
+                   .arg(asWritten(arguments, help.names() + version.names(), true)));
         return;
     }
     // One term at most, whether after --lookup or on its own.
