@@ -39,6 +39,17 @@ template <std::size_t N> void addTextPairRows(const char16_t* const (&pairs)[N][
     }
 }
 
+// Whether text writes word anywhere but as part of whole, a longer text that contains it.
+bool writesApartFrom(const QString& text, const QString& word, const QString& whole)
+{
+    const qsizetype offset = whole.indexOf(word);
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        if (offset < 0 || at < offset || QStringView(text).mid(at - offset, whole.size()) != whole)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TermTableTest : public QObject {
@@ -308,12 +319,27 @@ void TermTableTest::explanationsUseOneSpelling_data()
         {u", ", u"、"},
         {u"英字の項", u"の項を参照。"},
         {u"の項で扱う", u"の項を参照。"},
+        {u"ウイルス", u"ウィルス"},
+        {u"マスター", u"マスタ"},
+        {u"グラフィック", u"グラフィックス"},
+        {u"ビデオカード", u"グラフィックスカード（グラフィックスボード、ビデオカードとも呼ぶ）"},
+        {u"グラフィックスボード",
+         u"グラフィックスカード（グラフィックスボード、ビデオカードとも呼ぶ）"},
+        {u"アクセラレータボード", u"グラフィックスカード"},
+        {u"Plug and Play", u"プラグアンドプレイ"},
+        {u"ミリ秒", u"ミリ秒(ms)"},
+        {u"AT互換", u"PC/AT互換"},
+        {u"486がライトスルー", u"初期の486がライトスルー"},
+        {u"クロックは16～33MHz", u"Intel製が16～33MHz"},
     };
     addTextPairRows(rows);
 }
 
 // One fact, one spelling: the entries name the same things the same way, so that a reader
-// moving between entries meets no second form of a term, unit or path.
+// moving between entries meets no second form of a term, unit or path. A variant may stand
+// inside the preferred text itself, where an entry introduces a unit or names the other forms
+// once. An entry whose own headword is written the variant way writes it that way throughout,
+// and an abbreviation's own entry spells the abbreviation out.
 void TermTableTest::explanationsUseOneSpelling()
 {
     QFETCH(QString, variant);
@@ -321,7 +347,13 @@ void TermTableTest::explanationsUseOneSpelling()
     bool preferredSeen = false;
     for (const TermEntry& e : dictionary::termTable()) {
         const QString text = toQString(e.explanation);
-        QVERIFY2(!text.contains(variant), qPrintable(toQString(e.headword)));
+        const QString headword = toQString(e.headword);
+        if (text.startsWith(variant + QStringLiteral("の略")))
+            continue;
+        if (writesApartFrom(headword, variant, preferred))
+            QVERIFY2(!writesApartFrom(text, preferred, variant), qPrintable(headword));
+        else
+            QVERIFY2(!writesApartFrom(text, variant, preferred), qPrintable(headword));
         preferredSeen |= text.contains(preferred);
     }
     QVERIFY(preferredSeen);
