@@ -92,6 +92,28 @@ struct IndexFixture : ProgramFixture {
     }
 };
 
+// Records the main window as it is when the watched window is hidden.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(const Vantrel& main) : m_main(main) {}
+    bool hidden = false;
+    bool mainEnabled = false; // at the hide
+    QString headword;         // on show at the hide
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !hidden) {
+            hidden = true;
+            mainEnabled = m_main.isEnabled();
+            headword = m_main.headwordText();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const Vantrel& m_main;
+};
+
 } // namespace
 
 class IndexWindowTest : public QObject {
@@ -324,7 +346,13 @@ void IndexWindowTest::okShowsTheLabelledEntry()
     IndexFixture f;
     QVERIFY(f.ok());
     f.jump("e");
+    HideWatch watch(*f.main);
+    f.index->installEventFilter(&watch);
     f.click("Command1");
+    // The fields are written first, then the index window is hidden, then the main window enabled.
+    QVERIFY(watch.hidden);
+    QCOMPARE(watch.headword, "EDO DRAM");
+    QVERIFY(!watch.mainEnabled);
     QCOMPARE(f.main->headwordText(), "EDO DRAM");
     QCOMPARE(f.main->readingText(), "イーディーオーラム");
     const dictionary::TermEntry* entry = dictionary::findByHeadword(u"EDO RAM");
