@@ -2,6 +2,7 @@
 // as QStrings, converted to code page 932 and written by TextExport::writeTerm to a file in a
 // tmpfs folder, so the figure is the program's work and not the disk's.
 
+#include "PrinterSearch.h"
 #include "SystemDialogs.h"
 #include "TermLookup.h"
 #include "TextExport.h"
@@ -31,7 +32,8 @@ void exportSimm(benchmark::State& state)
         return;
     }
     SystemDialogs dialogs;
-    const QString banner = Vantrel(dialogs).bannerText(); // the program's own banner
+    PrinterSearch printers;
+    const QString banner = Vantrel(dialogs, printers).bannerText(); // the program's own banner
     const QString path = folder.filePath(QStringLiteral("SIMM.txt"));
     for (auto _ : state) {
         const std::optional<QString> error =
