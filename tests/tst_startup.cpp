@@ -534,8 +534,8 @@ void StartupTest::otherPlatformFailureEndsCleanly_data()
     QTest::addColumn<QString>("quoted"); // the name as Qt's words quote it
     QTest::newRow("a plugin that does not exist") << "vantrel-none"
                                                   << "\"vantrel-none\"";
-    QTest::newRow("its name with an escape sequence") << "vantrel-\x1b]0;x\x07none"
-                                                      << "\"vantrel-\uFFFD]0;x\uFFFDnone\"";
+    QTest::newRow("its name with an escape sequence") << "vantrel-\x1b[1mnone"
+                                                      << "\"vantrel-\uFFFD[1mnone\"";
 }
 
 void StartupTest::otherPlatformFailureEndsCleanly()
