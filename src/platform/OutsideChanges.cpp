@@ -134,12 +134,12 @@ void OutsideChanges::exposeChanged(QWindow* handle)
             StateRefusals::of(window).shownNormal();
         return;
     }
-    StateRefusals::of(window).shownNoMore();
     // A Wayland compositor cannot take a client's window away, only ask it to close; and a
     // window that this program takes down and shows anew there leaves late reports of its old
-    // surface behind, which would look like one.
+    // surface behind, which would look like one (and would end the new surface's stay on screen).
     if (WindowHints::onWayland())
         return;
+    StateRefusals::of(window).shownNoMore();
     if (window == &m_main) {
         if (isTakenAway(window))
             emit mainTakenAway();
