@@ -95,6 +95,11 @@ out=$(gbench $bin/bench_export)
 row "Export of SIMM to tmpfs, per export" "$(awk -v ns="$(field "$out" exportSimm 2)" \
     'BEGIN { print ns / 1e6 }')" ms %.3f "" 0.5
 
+step "Search box..."
+out=$(gbench $bin/bench_paste)
+row "Paste of 10,000,000 characters into the search box, until idle" "$(awk \
+    -v ns="$(field "$out" pasteTenMillion 2)" 'BEGIN { print ns / 1e6 }')" ms %.1f "" 1000
+
 # One table, its columns padded to line up.
 printf '%s\n' "Figure|Median|Baseline|Ratio|Target|Result" | cat - "$rows" | awk -F'|' '
     { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }

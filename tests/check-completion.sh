@@ -4,6 +4,8 @@
 # of typed words and the replies they must give, then every headword of the term table offered,
 # in index order, for the empty word: each reply, read back as the shell reads it, is one word
 # equal to the headword that vantrel-term-dump prints.
+# The same rows run again under the C locale and under an EUC-JP locale (made here with
+# localedef, in a scratch folder), typed and answered in that locale's encoding.
 # Usage: check-completion.sh COMPLETION-FILE TERM-DUMP
 set -u
 export LC_ALL=C.UTF-8
@@ -14,6 +16,19 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+. "$(dirname "$0")/harness.sh"
+# The C library reads LOCPATH from the environment the shell started with: the script runs
+# again with the EUC-JP locale made and LOCPATH set.
+if [[ -z ${VANTREL_LOCALES_MADE-} ]]; then
+    harness_require localedef iconv
+    harness_init completion
+    mkdir "$HARNESS_SCRATCH/locales"
+    localedef -i ja_JP -f EUC-JP "$HARNESS_SCRATCH/locales/ja_JP.EUC-JP" >/dev/null 2>&1 ||
+        [[ -f $HARNESS_SCRATCH/locales/ja_JP.EUC-JP/LC_CTYPE ]] ||
+        harness_skip "localedef cannot make the locale ja_JP.EUC-JP"
+    VANTREL_LOCALES_MADE=yes LOCPATH=$HARNESS_SCRATCH/locales bash "$0" "$@"
+    exit
+fi
 
 # shellcheck source=/dev/null
 . "$completion" || { echo "FAIL: bash cannot source $completion" >&2; exit 1; }
@@ -29,23 +44,34 @@ complete_words() {
     printf '%s\n' "${COMPREPLY[@]}"
 }
 
-# Each row: the words typed so far (the last one is completed), "=>", the replies expected.
-while IFS= read -r row; do
-    [[ -z $row || $row == \#* ]] && continue
-    eval "typed=(${row%%=>*})"        # the rows are this script's own, written in shell quoting
-    eval "expected=(${row#*=>})"
-    got=$(complete_words "${typed[@]}")
-    want=$(printf '%s\n' "${expected[@]}")
-    [[ $got == "$want" ]] || fail "completing ${row%%=>*}gives:
+# Rows: the words typed so far (the last one is completed), "=>", the replies expected; the
+# rows in UTF-8 on standard input, checked in the locale $1 after conversion into its encoding
+# $2 (expected replies that it cannot write are left out, as the completion leaves them out).
+check_rows() {
+    local LC_ALL=$1 row typed expected got want
+    while IFS= read -r row; do
+        [[ -z $row || $row == \#* ]] && continue
+        eval "typed=(${row%%=>*})"        # the rows are this script's own, written in shell quoting
+        eval "expected=(${row#*=>})"
+        got=$(complete_words "${typed[@]}")
+        want=$(printf '%s\n' "${expected[@]}")
+        [[ $got == "$want" ]] || fail "in $1, completing ${row%%=>*}gives:
 $got
 instead of:
 $want"
-done <<'TABLE'
+    done < <(iconv -f UTF-8 -t "$2" <<<"$ROWS")
+}
+ROWS=$(cat <<'TABLE'
 vantrel SC                 => SCSI SCSI-1 SCSI-2 SCSI-3
 vantrel --lookup キャ      => キャッシュメモリ
 vantrel -l 10BASE          => 10BASE2 10BASE5 10BASE-T
 # a-z count as A-Z, as the program folds them
 vantrel -l sc              => SCSI SCSI-1 SCSI-2 SCSI-3
+# full-width forms and the ideographic space count as ASCII, as the program folds them
+vantrel ＳＣ               => SCSI SCSI-1 SCSI-2 SCSI-3
+vantrel ｓｃｓ             => SCSI SCSI-1 SCSI-2 SCSI-3
+vantrel -l １０ＢＡＳＥ５  => 10BASE5
+vantrel 'ＰＥＮＴＩＵＭ　Ｐ' => 'PENTIUM\ PRO'
 # spaces: escaped outside quotes, as they stand inside an opened quote
 vantrel 'PENTIUM\ P'       => 'PENTIUM\ PRO'
 vantrel 'PENTIUM\ '        => 'PENTIUM\ ODP\ FOR\ 486' 'PENTIUM\ PRO' 'PENTIUM\ Ⅱ'
@@ -59,7 +85,27 @@ vantrel 'PENTIUMⅡ'         =>
 vantrel --l                => --lookup
 vantrel -platform ''       => wayland xcb
 vantrel -display ''        =>
+# one term at most: after a term, on its own or after --lookup, no other is offered
+vantrel SCSI SC            =>
+vantrel --lookup SCSI ''   =>
+vantrel -l = SCSI ''       =>
+vantrel SCSI -- ''         =>
+vantrel SCSI --l           =>
+vantrel SCSI -p            => -platform
+# but option values are no terms
+vantrel -platform xcb SCSI- => SCSI-1 SCSI-2 SCSI-3
+vantrel -display :0 -l SCSI- => SCSI-1 SCSI-2 SCSI-3
+vantrel -- -           =>
 TABLE
+)
+check_rows C.UTF-8 UTF-8
+# In the C locale the words come and go as UTF-8, as the program reads its arguments there:
+# never as $'\343…'.
+check_rows C UTF-8
+# Under EUC-JP, the Japanese rows in EUC-JP; Ⅱ, which EUC-JP cannot write, is neither typed
+# nor offered.
+ROWS=$(grep -v "^vantrel 'PENTIUMⅡ'" <<<"${ROWS//" 'PENTIUM\ Ⅱ'"/}")
+check_rows ja_JP.EUC-JP EUC-JP
 
 # Every headword, read back through the shell's own quoting.
 mapfile -t replies < <(complete_words vantrel '')

@@ -342,6 +342,41 @@ taken_away() {
     stop_desktop
 }
 
+# ---- the main window taken away by another X client ------------------------------------------
+
+# Whether the program has ended: gone, or a zombie not yet collected.
+app_ended() {
+    ! kill -0 "$APP_PID" 2>/dev/null && return 0
+    case $(ps -o stat= -p "$APP_PID" 2>/dev/null) in Z*) return 0 ;; esac
+    return 1
+}
+
+# The main window destroyed or unmapped by another client, alone ("main") or in one of the states
+# of enter_state: the program has no window left to work in and ends as Exit ends it, with status
+# 0, leaving no process and no window.
+main_taken_away() {
+    CASE="$1 of the main window in state $2"
+    start_desktop 1280x1024
+    start_app || { stop_desktop; return; }
+    [ "$2" = main ] || enter_state "$2"
+    xdotool "$1" "$(window_id "$MAIN")"
+    if wait_for 100 app_ended; then
+        wait "$APP_PID"
+        status=$?
+        # Collected here for its status: the harness is not to stop that process id at the end.
+        HARNESS_PIDS=$(echo " $HARNESS_PIDS " | sed "s/ $APP_PID / /")
+        APP_PID=
+        [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    else
+        fail "the program runs on without its main window"
+    fi
+    for title in "$MAIN" "$INDEX" "$SEARCH"; do
+        gone "$title" || fail "$title is still shown"
+    done
+    grep -q -i "abort\|segmentation" "$WORK/app.log" && fail "the program crashed: $(cat "$WORK/app.log")"
+    stop_desktop
+}
+
 # ---- the screen shrinks while the program runs -----------------------------------------------
 
 fits_on_screen() {
@@ -387,7 +422,7 @@ x11_fallback() {
 
 # CASES may name some of the cases, to run only those while working on them.
 for case in ${CASES:-frames minimise_search minimise_index stays_above placement_small \
-    placement_scaled keyboard bursts taken_away screen_shrinks x11_fallback}; do
+    placement_scaled keyboard bursts taken_away main_taken_away screen_shrinks x11_fallback}; do
     case $case in
     taken_away)
         # Each finding window in each state it can be in, destroyed or unmapped.
@@ -397,6 +432,13 @@ for case in ${CASES:-frames minimise_search minimise_index stays_above placement
             taken_away "$how" "$SEARCH" after_hit
             taken_away "$how" "$INDEX" both
             taken_away "$how" "$SEARCH" both
+        done
+        ;;
+    main_taken_away)
+        for how in windowclose windowunmap; do
+            for state in main index search after_hit; do
+                main_taken_away "$how" "$state"
+            done
         done
         ;;
     minimise_search) minimise_and_recover "$SEARCH" ;;

@@ -85,6 +85,7 @@ private slots:
     void inputMethodCommit_data();
     void inputMethodCommit();
     void pasteIsTreatedLikeTyping();
+    void hugePasteIsCutAtTheBound();
     void hits_data();
     void hits();
     void misses_data();
@@ -114,11 +115,6 @@ void SearchDialogTest::newDialog()
     QVERIFY(!f.main->isEnabled());
     QVERIFY(f.box()->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.box());
-    // No length limit: a long paste stays whole (QLineEdit alone would cut it at 32767).
-    QApplication::clipboard()->setText(QString(40000, u'x'));
-    QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.box()->text(), QString(40000, u'X'));
-    f.box()->clear();
     QCOMPARE(f.control<QGroupBox>("Frame1")->title(), "検索");
     QCOMPARE(f.control<QLabel>("Label1")->text(), "検索語を入力してください。");
     QCOMPARE(f.control<QLabel>("Label2")->text(), "検索できない場合は、索引を参照してください。");
@@ -237,6 +233,23 @@ void SearchDialogTest::pasteIsTreatedLikeTyping()
     QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.box()->text(), "EDO RAM");
     QVERIFY(f.fieldsEmpty());
+}
+
+// Ten million characters pasted: the box keeps the first 32767 (QLineEdit's usual bound, far
+// above any headword), so the window is not kept busy laying out the rest; they are folded as any
+// paste, the fields are emptied, and a search gives the miss message.
+void SearchDialogTest::hugePasteIsCutAtTheBound()
+{
+    SearchFixture f;
+    QVERIFY(f.ok());
+    QApplication::clipboard()->setText(QStringLiteral("ｐｃ") + QString(10'000'000 - 2, u'x'));
+    QTest::keyClick(f.box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.box()->text(), "PC" + QString(32767 - 2, u'X'));
+    QVERIFY(f.fieldsEmpty());
+    f.click("Command1");
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].text, "PC" + QString(38, u'X') + "…は見つかりませんでした。");
+    QVERIFY(f.dialog && f.dialog->isVisible());
 }
 
 void SearchDialogTest::hits_data()

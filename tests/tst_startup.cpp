@@ -109,6 +109,7 @@ private slots:
     void startsWithTheTerm();
     void noDisplayEndsWithOneLine_data();
     void noDisplayEndsWithOneLine();
+    void otherPlatformFailureEndsCleanly_data();
     void otherPlatformFailureEndsCleanly();
     void noFontWordWhereJapaneseFontsAreInstalled();
 };
@@ -247,6 +248,21 @@ void StartupTest::otherArgumentsAreRefused_data()
                               << QStringLiteral("vantrel: one term at most (one too many: IDE)\n");
     QTest::newRow("--lookup without its value") << QStringList{"--lookup"} << QStringLiteral("C")
                                                 << QStringLiteral("Usage: vantrel [options]\n");
+    // What the user wrote is quoted on one line with its control and format characters shown as
+    // U+FFFD: no escape sequence reaches the terminal, no bidirectional control turns the line.
+    QTest::newRow("an option with an escape sequence")
+        << QStringList{"--\x1b[2Jx"} << QStringLiteral("C.UTF-8")
+        << QStringLiteral("vantrel: unknown option: --\uFFFD[2Jx\n");
+    QTest::newRow("a second term that sets the window title")
+        << QStringList{"--lookup", "SCSI", "\x1b]0;X\x07"} << QStringLiteral("C.UTF-8")
+        << QStringLiteral("vantrel: one term at most (one too many: \uFFFD]0;X\uFFFD)\n");
+    QTest::newRow("an option with a right-to-left override, Japanese")
+        << QStringList{"--x\u202Eyz"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: 不明なオプションです: --x\uFFFDyz\n");
+    QTest::newRow("a value for --help with a newline and a tag character, Japanese")
+        << QStringList{"--help=a\nb" + QString::fromUcs4(U"\U000E0041")}
+        << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: 値をとらないオプションに値があります: --help=a\uFFFDb\uFFFD\n");
 }
 
 void StartupTest::otherArgumentsAreRefused()
@@ -315,6 +331,8 @@ void StartupTest::lookup_data()
     // Still one line: the term cut after 40 characters, control characters shown as U+FFFD.
     miss("a long miss with control characters", {"-l", "a\nb\x1b[2J" + QString(40, u'c')},
          "C.UTF-8", "vantrel: \"A\uFFFDB\uFFFD[2J" + QString(33, u'C') + "…\" was not found\n");
+    miss("a miss with bidirectional controls", {"-l", "ab\u202Ecd\u2066e\u200Bf"}, "C.UTF-8",
+         "vantrel: \"AB\uFFFDCD\uFFFDE\uFFFDF\" was not found\n");
 }
 
 void StartupTest::lookup()
@@ -488,6 +506,13 @@ void StartupTest::noDisplayEndsWithOneLine_data()
         << QStringLiteral("vantrel: ディスプレイに接続できないため、ウィンドウを開けません（"
                           "-display %1、WAYLAND_DISPLAY: 未設定）。\n")
                .arg(nobody);
+    // The displays asked for are named as given, but their control characters shown as U+FFFD.
+    QTest::newRow("-display with an escape sequence")
+        << QStringList{QStringLiteral("-display"), QStringLiteral("\x1b]0;T\x07")} << QStringList{}
+        << en.arg(QStringLiteral("-display \uFFFD]0;T\uFFFD"), QStringLiteral("not set"));
+    QTest::newRow("WAYLAND_DISPLAY with an escape sequence")
+        << QStringList{} << QStringList{QStringLiteral("WAYLAND_DISPLAY=\x1b[2Jw")}
+        << en.arg(unset, QStringLiteral("\uFFFD[2Jw"));
 }
 
 void StartupTest::noDisplayEndsWithOneLine()
@@ -503,15 +528,27 @@ void StartupTest::noDisplayEndsWithOneLine()
     QCOMPARE(run.leftFiles, QStringList());
 }
 
+void StartupTest::otherPlatformFailureEndsCleanly_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("quoted"); // the name as Qt's words quote it
+    QTest::newRow("a plugin that does not exist") << "vantrel-none"
+                                                  << "\"vantrel-none\"";
+    QTest::newRow("its name with an escape sequence") << "vantrel-\x1b[1mnone"
+                                                      << "\"vantrel-\uFFFD[1mnone\"";
+}
+
 void StartupTest::otherPlatformFailureEndsCleanly()
 {
     // A platform plugin that does not exist is no missing display: Qt's own words stay, but the
     // program still ends with status 1 instead of an abort.
-    const Run run = runProgram({QStringLiteral("-platform"), QStringLiteral("vantrel-none")},
-                               {QStringLiteral("LANG=C")});
+    QFETCH(QString, platform);
+    QFETCH(QString, quoted);
+    const Run run = runProgram({QStringLiteral("-platform"), platform}, {QStringLiteral("LANG=C")});
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("\"vantrel-none\"")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(quoted), qPrintable(run.err));
+    QVERIFY2(!run.rawErr.contains('\x1b'), qPrintable(run.err));
     QVERIFY2(!run.err.contains(QStringLiteral("no display could be reached")), qPrintable(run.err));
     QCOMPARE(run.leftFiles, QStringList());
 }

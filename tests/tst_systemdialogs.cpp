@@ -249,9 +249,9 @@ void SystemDialogsTest::saveDialogOnProcFolder()
     QVERIFY2(listed, "the dialog listed /proc completely");
 }
 
-// A pasted query of a million characters: the message shows its first 40 characters and "…",
-// and the box keeps the size of an ordinary message. The query starts like markup, which the
-// message shows as typed rather than rendering it.
+// A pasted query of a million characters, cut at the box's bound of 32767: the message shows its
+// first 40 characters and "…", and the box keeps the size of an ordinary message. The query starts
+// like markup, which the message shows as typed rather than rendering it.
 void SystemDialogsTest::missMessageForHugeQuery()
 {
     Program p;
@@ -265,7 +265,7 @@ void SystemDialogsTest::missMessageForHugeQuery()
     QGuiApplication::clipboard()->setText(query);
     box->setFocus();
     box->paste();
-    QCOMPARE(box->text().size(), query.size()); // the box itself sets no limit
+    QCOMPARE(box->text().size(), 32767); // the box's bound
 
     QString text;
     QSize size;

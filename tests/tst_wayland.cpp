@@ -526,23 +526,31 @@ void WaylandTest::compositorRequests_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("rounds"); // the request made this many times, 1.5 s apart
     for (const QString& window : {kMain, kIndex, kSearch}) {
-        QTest::addRow("%s resize", qPrintable(window)) << window << "resize 1000 700";
-        QTest::addRow("%s maximize", qPrintable(window)) << window << "maximize";
-        QTest::addRow("%s fullscreen", qPrintable(window)) << window << "fullscreen";
+        QTest::addRow("%s resize", qPrintable(window)) << window << "resize 1000 700" << 1;
+        QTest::addRow("%s maximize", qPrintable(window)) << window << "maximize" << 1;
+        QTest::addRow("%s fullscreen", qPrintable(window)) << window << "fullscreen" << 1;
+        // A user who presses the shell's shortcut again and again, seeing the window come back
+        // each time, is refused every time: the rounds that a shell which insists is given in
+        // to after are rounds in a row, not in the whole run.
+        QTest::addRow("%s maximize five times", qPrintable(window)) << window << "maximize" << 5;
+        QTest::addRow("%s fullscreen five times", qPrintable(window))
+            << window << "fullscreen" << 5;
     }
-    QTest::newRow("索引 close") << kIndex << "close";
-    QTest::newRow("語句検索 close") << kSearch << "close";
+    QTest::newRow("索引 close") << kIndex << "close" << 1;
+    QTest::newRow("語句検索 close") << kSearch << "close" << 1;
 }
 
-// Whatever the shell asks of a window unasked, the program lives on, the window keeps its size
-// and is not left maximised, and the protocol of the windows holds: a finding window asked to
-// close acts as cancelled, any other can still be cancelled by keys, and the main window then
-// works and ends the program.
+// Whatever the shell asks of a window unasked, however often, the program lives on, the window
+// keeps its size and is not left maximised or full screen, and the protocol of the windows holds: a
+// finding window asked to close acts as cancelled, any other can still be cancelled by keys, and
+// the main window then works and ends the program.
 void WaylandTest::compositorRequests()
 {
     QFETCH(QString, window);
     QFETCH(QString, request);
+    QFETCH(int, rounds);
     Compositor& wl = *m_compositor;
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
@@ -554,31 +562,38 @@ void WaylandTest::compositorRequests()
     QVERIFY2(QTest::qWaitFor([&] { return (before = wl.window(window)).has_value(); }, kWaitMs),
              qPrintable(wl.describeWindows() + programOutput(program)));
 
-    wl.request(request, window);
-    if (request == QLatin1String("maximize") || request == QLatin1String("fullscreen")) {
-        // A window of fixed size answers a forced state by being taken down and shown anew. Keys
-        // sent before the new window has the keyboard would be lost, so the test waits until the
-        // keyboard has left the window and come back to it.
-        bool left = false;
-        QVERIFY2(wl.waitForFocus([&](const QString& title) {
-            left = left || title != window;
-            return left && title == window;
-        }),
-                 qPrintable(wl.describeWindows() + programOutput(program)));
-    }
-    if (request == QLatin1String("close")) {
-        QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
-        QVERIFY(!wl.window(window));
-    } else {
+    for (int round = 1; round <= rounds; ++round) {
+        if (round > 1)
+            QTest::qWait(1500); // the user's pause before pressing the shortcut again
+        wl.request(request, window);
+        if (request == QLatin1String("maximize") || request == QLatin1String("fullscreen")) {
+            // A window of fixed size answers a forced state by being taken down and shown anew.
+            // Keys sent before the new window has the keyboard would be lost, so the test waits
+            // until the keyboard has left the window and come back to it.
+            bool left = false;
+            QVERIFY2(wl.waitForFocus([&](const QString& title) {
+                left = left || title != window;
+                return left && title == window;
+            }),
+                     qPrintable(QStringLiteral("round %1\n").arg(round) + wl.describeWindows() +
+                                programOutput(program)));
+        }
+        if (request == QLatin1String("close")) {
+            QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
+            QVERIFY(!wl.window(window));
+            continue;
+        }
         std::optional<ShownWindow> after;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          after = wl.window(window);
                          return after && after->geometry.size() == before->geometry.size() &&
-                                !after->states.contains(QLatin1String("maximized"));
+                                !after->states.contains(QLatin1String("maximized")) &&
+                                !after->states.contains(QLatin1String("fullscreen"));
                      },
                      kWaitMs),
-                 qPrintable(QStringLiteral("%1 %2x%3 %4\n")
+                 qPrintable(QStringLiteral("round %1: %2 %3x%4 %5\n")
+                                .arg(round)
                                 .arg(after ? after->title : QStringLiteral("(gone)"))
                                 .arg(after ? after->geometry.width() : 0)
                                 .arg(after ? after->geometry.height() : 0)
@@ -587,9 +602,9 @@ void WaylandTest::compositorRequests()
         QCOMPARE(program.state(), QProcess::Running);
         // A window shown anew has the keyboard again once the compositor has mapped it.
         QVERIFY2(wl.waitForFocus(window), qPrintable(programOutput(program)));
-        if (window != kMain)
-            QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));
     }
+    if (request != QLatin1String("close") && window != kMain)
+        QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));
     // The main window is enabled and takes its keys.
     QVERIFY2(openFindingWindow(kIndex), qPrintable(programOutput(program)));
     QVERIFY2(cancelByKeys(), qPrintable(programOutput(program)));

@@ -1,5 +1,6 @@
 #include "OutsideChanges.h"
 
+#include "StateRefusals.h"
 #include "WindowHints.h"
 
 #include <QEvent>
@@ -8,11 +9,35 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+namespace {
+
+// Neither maximised nor full screen nor minimised.
+bool isNormal(const QWidget* window)
+{
+    return !(window->windowState() &
+             (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+} // namespace
+
 OutsideChanges::OutsideChanges(QWidget& main)
     : QObject(&main)
     , m_main(main)
 {
     m_main.installEventFilter(this);
+    watchMainHandle();
+}
+
+// The main window's native window exists from its first show on.
+void OutsideChanges::watchMainHandle()
+{
+    QWindow* handle = m_main.windowHandle();
+    if (!handle || handle == m_mainHandle)
+        return;
+    if (m_mainHandle)
+        m_mainHandle->removeEventFilter(this);
+    m_mainHandle = handle;
+    handle->installEventFilter(this);
 }
 
 void OutsideChanges::watch(QWidget* window)
@@ -65,14 +90,8 @@ void OutsideChanges::showAnew(QWidget* window, Qt::WindowStates states)
 // The windows have a fixed size and never a maximised or full-screen state.
 void OutsideChanges::keepNormal(QWidget* window)
 {
-    // A window system that insists (a kiosk shell makes every window full screen) is not fought
-    // for ever: after a few rounds the window takes the state it is given.
-    constexpr int kRounds = 3;
-    const char* const kRoundsProperty = "vantrelStateRefused";
-    const int round = window->property(kRoundsProperty).toInt() + 1;
-    window->setProperty(kRoundsProperty, round);
     const bool maximisedOnWayland = WindowHints::onWayland() && window->isMaximized();
-    if (round > kRounds) {
+    if (!StateRefusals::of(window).refuseNext()) {
         if (maximisedOnWayland && window->minimumSize() == window->maximumSize()) {
             // Maximised, it must take the compositor's size, or the connection ends.
             window->setMinimumSize(0, 0);
@@ -96,14 +115,36 @@ void OutsideChanges::keepNormal(QWidget* window)
     window->setWindowState(normal);
 }
 
+// Taken off the screen by the window system, and not to minimise it (or to show another desktop,
+// which leaves it iconic as well): unmapped or destroyed by another client. A window manager that
+// takes a window down and puts it up again in one go (reparenting it as it starts or ends) has it
+// mapped again by now.
+bool OutsideChanges::isTakenAway(QWidget* window) const
+{
+    return window->isVisible() && !WindowHints::isIconic(window) && !WindowHints::isMapped(window);
+}
+
 void OutsideChanges::exposeChanged(QWindow* handle)
 {
+    QWidget* window = handle == m_mainHandle ? &m_main : m_finding.value(handle).data();
+    if (!window)
+        return;
+    if (handle->isExposed()) {
+        if (isNormal(window))
+            StateRefusals::of(window).shownNormal();
+        return;
+    }
     // A Wayland compositor cannot take a client's window away, only ask it to close; and a
     // window that this program takes down and shows anew there leaves late reports of its old
-    // surface behind, which would look like one.
-    QWidget* window = m_finding.value(handle);
-    if (!window || handle->isExposed() || WindowHints::onWayland())
+    // surface behind, which would look like one (and would end the new surface's stay on screen).
+    if (WindowHints::onWayland())
         return;
+    StateRefusals::of(window).shownNoMore();
+    if (window == &m_main) {
+        if (isTakenAway(window))
+            emit mainTakenAway();
+        return;
+    }
     if (const auto own = m_ownHides.find(handle); own != m_ownHides.end() && *own > 0) {
         --*own;
         return;
@@ -126,7 +167,15 @@ bool OutsideChanges::eventFilter(QObject* watched, QEvent* event)
     if (!window)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Show:
+        if (window == &m_main)
+            watchMainHandle();
+        break;
     case QEvent::WindowStateChange: {
+        // Back to normal on screen, whoever asked for it.
+        if (isNormal(window) && window->isVisible() && window->windowHandle() &&
+            window->windowHandle()->isExposed())
+            StateRefusals::of(window).shownNormal();
         // Only a change that the window system reports, not the echo of this program's own
         // requests: the windows would otherwise keep answering each other.
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);

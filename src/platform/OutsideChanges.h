@@ -10,9 +10,12 @@ class QWindow;
 // Follows what the window system does to the program's windows unasked, and answers it:
 //
 // - A window that the window manager or compositor maximises or makes full screen goes back to
-//   its normal state and size: the windows have a fixed size.
+//   its normal state and size: the windows have a fixed size. A window system that insists is
+//   given in to after a few rounds in a row (StateRefusals).
 // - A finding window that is taken off the screen by anything but this program (hidden by other
 //   code, unmapped or destroyed by another X client) is reported through takenAway().
+// - The main window unmapped or destroyed by another X client is reported through
+//   mainTakenAway(): the program has no window left to work in.
 // - A window minimised or restored by the window manager is reported through minimisedChanged().
 //
 // It tells this program's own hides from outside ones: the program hides a finding window through
@@ -32,6 +35,7 @@ public:
 
 signals:
     void takenAway(QWidget* window);        // a finding window went from the screen from outside
+    void mainTakenAway();                   // the main window went from the screen from outside
     void minimisedChanged(QWidget* window); // the window system minimised or restored `window`
     void shownAnew(QWidget* window);        // `window` was taken down and shown anew
 
@@ -43,8 +47,11 @@ private:
     void showAnew(QWidget* window, Qt::WindowStates states);
     bool isFinding(const QWidget* window) const;
     void exposeChanged(QWindow* handle);
+    void watchMainHandle();
+    bool isTakenAway(QWidget* window) const;
 
     QWidget& m_main;
+    QPointer<QWindow> m_mainHandle; // the main window's native window, watched once it exists
     // The finding windows watched, by their native windows.
     QHash<QWindow*, QPointer<QWidget>> m_finding;
     // Set while this program itself hides a window: any other hide comes from outside.

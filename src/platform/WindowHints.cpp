@@ -91,6 +91,26 @@ bool isIconic(const QWidget* window)
 #endif
 }
 
+bool isMapped(const QWidget* window)
+{
+#if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return true;
+    // A destroyed window answers with an error.
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), &error);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    std::free(error);
+    return mapped;
+#else
+    Q_UNUSED(window);
+    return true;
+#endif
+}
+
 bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -18,6 +18,12 @@ void askForDialogFrame(QWidget* window);
 // before it unmaps an iconic window; elsewhere it is Qt's minimised state.
 bool isIconic(const QWidget* window);
 
+// Whether `window` is mapped now, as the X server has it, asked at the moment of the call: a window
+// that the window manager takes down and puts up again in one go (reparenting it, as a window
+// manager does when it starts or ends) is mapped again by the time its unmap is reported, one
+// unmapped or destroyed by another client is not. True where the windowing system is not X11.
+bool isMapped(const QWidget* window);
+
 // True on a Wayland display, where the compositor may leave the window frames to the program.
 bool onWayland();
 

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "EchoedText.h"
 #include "SearchQuery.h"
 #include "TermLookup.h"
 #include "Utf16Text.h"
@@ -114,13 +115,8 @@ void CommandLine::lookUp(const QString& query)
         return;
     }
     m_exitCode = 1;
-    QString shown = SearchQuery::shownInMessage(folded);
-    // One line whatever the query holds: a newline or an escape sequence in it would break the
-    // line or drive the terminal.
-    for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control)
-            c = QChar(QChar::ReplacementCharacter);
-    }
+    // One line whatever the query holds, shown as it is.
+    const QString shown = EchoedText::cleaned(SearchQuery::shownInMessage(folded));
     m_errors = kName + QStringLiteral(": ") +
                (m_japanese ? QStringLiteral("「%1」は見つかりませんでした。")
                            : QStringLiteral("\"%1\" was not found"))
@@ -142,7 +138,9 @@ void CommandLine::refuse(const QString& why)
 {
     m_ends = true;
     m_exitCode = 2;
-    m_errors = kName + QStringLiteral(": ") + why + QLatin1Char('\n') + usageLine() +
+    // `why` quotes what the user wrote: one line, shown as it is.
+    m_errors = kName + QStringLiteral(": ") + EchoedText::cleaned(why) + QLatin1Char('\n') +
+               usageLine() +
                (m_japanese ? QStringLiteral("詳しくは「%1 --help」を見てください。\n")
                            : QStringLiteral("Try '%1 --help' for more information.\n"))
                    .arg(kName);

@@ -1,5 +1,7 @@
 #include "PlatformStart.h"
 
+#include "EchoedText.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -15,9 +17,10 @@ bool saysNoConnection(const QString& text)
            text.contains(QLatin1String("Failed to create wl_display"));
 }
 
+// Qt's messages may quote the platform options as given (the name of a plugin it could not find).
 void printLine(const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputs(EchoedText::cleanedLines(text).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -41,7 +44,7 @@ void PlatformStart::finished()
     release();
     for (const Held& held : std::as_const(m_held)) {
         const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
-        qt_message_output(held.type, context, held.text);
+        qt_message_output(held.type, context, EchoedText::cleanedLines(held.text));
     }
     m_held.clear();
 }
@@ -95,11 +98,12 @@ QString PlatformStart::noDisplayLine(bool japanese, const QString& displayOption
     const auto shown = [japanese](const QByteArray& value) {
         if (value.isEmpty())
             return japanese ? QStringLiteral("未設定") : QStringLiteral("not set");
-        return QString::fromLocal8Bit(value);
+        return EchoedText::cleaned(QString::fromLocal8Bit(value));
     };
     // -display overrides DISPLAY, so the display named there is the one that could not be opened.
-    const QString x11 = displayOption.isEmpty() ? QStringLiteral("DISPLAY: ") + shown(display)
-                                                : QStringLiteral("-display ") + displayOption;
+    const QString x11 = displayOption.isEmpty()
+                            ? QStringLiteral("DISPLAY: ") + shown(display)
+                            : QStringLiteral("-display ") + EchoedText::cleaned(displayOption);
     return (japanese
                 ? QStringLiteral("vantrel: ディスプレイに接続できないため、ウィンドウを開けませ"
                                  "ん（%1、WAYLAND_DISPLAY: %2）。\n")

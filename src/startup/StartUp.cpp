@@ -42,6 +42,9 @@ StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
     QObject::connect(window, &Vantrel::indexRequested, finders, &FindingWindows::openIndex);
     QObject::connect(window, &Vantrel::searchRequested, finders, &FindingWindows::openSearch);
     QObject::connect(window, &Vantrel::exiting, finders, &FindingWindows::closeAll);
+    // A main window taken away from outside ends the program as Exit does; whether a finding
+    // window holds it disabled does not matter, since no window would be left to go back to.
+    QObject::connect(finders, &FindingWindows::mainWindowTakenAway, window, &Vantrel::exitProgram);
     program.finders = finders;
 
     DrawnFrame::adopt(window); // on Wayland, the frame the window system leaves to the program

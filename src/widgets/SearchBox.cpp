@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-#include <limits>
-
 namespace {
 
 // Sees every change of the committed text, whatever its source, and folds it as every query is
@@ -50,7 +48,11 @@ SearchBox::SearchBox(QWidget* parent)
     : QLineEdit(parent)
 {
     setValidator(new SearchText(this));
-    setMaxLength(std::numeric_limits<int>::max()); // no limit of its own (QLineEdit's is 32767)
+    // QLineEdit lays the whole line out on every repaint, the caret's blink included: a paste of
+    // millions of characters would keep the window busy for minutes. Its usual bound of 32767
+    // characters is far above any headword, takes any paste at once (cut at the bound) and
+    // leaves a miss among them a miss.
+    setMaxLength(kMaxLength);
     // Pastes, drops, cuts and undos change the text without a character key.
     connect(this, &QLineEdit::textEdited, this, &SearchBox::typing);
 }

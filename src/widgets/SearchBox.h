@@ -8,9 +8,13 @@
 // character, Backspace, Enter and Esc included, every change of an input method's composition
 // (start, change, commit, cancel) and every other change of the text announce themselves
 // through typing() before the text changes, so the dialog can empty the main window's fields.
+//
+// It holds at most kMaxLength characters; a longer paste is cut there.
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:
+    static constexpr int kMaxLength = 32767;
+
     explicit SearchBox(QWidget* parent);
 
 signals:

@@ -20,6 +20,7 @@ FindingWindows::FindingWindows(FindingHost& main, Dialogs& dialogs)
 {
     m_group->setWindowAtWork([this] { return windowAtWork(); });
     connect(m_outside, &OutsideChanges::takenAway, this, &FindingWindows::takenAway);
+    connect(m_outside, &OutsideChanges::mainTakenAway, this, &FindingWindows::mainWindowTakenAway);
     connect(m_outside, &OutsideChanges::minimisedChanged, m_group, &WindowGroup::followMinimised);
     connect(m_outside, &OutsideChanges::shownAnew, m_group, &WindowGroup::activateAtWork);
 }

@@ -53,6 +53,12 @@ public:
     // shown, else the search dialog; nullptr while the main window is enabled.
     QWidget* windowAtWork() const;
 
+signals:
+    // The main window was unmapped or destroyed by another X client: the program has no window
+    // left to work in, with or without a finding window up, and is to end.
+    void mainWindowTakenAway();
+
+public:
     // ShownTerm: the fields go to the main window.
     void setHeadwordText(std::u16string_view text) override;
     void setReadingText(std::u16string_view text) override;
