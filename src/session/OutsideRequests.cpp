@@ -1,0 +1,105 @@
+#include "OutsideRequests.h"
+
+#include "Activation.h"
+#include "FindingWindows.h"
+#include "ModalDialogs.h"
+#include "WindowGroup.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+OutsideRequests::OutsideRequests(FindingWindows& finders, QWidget& main, ModalDialogs& dialogs)
+    : QObject(&main)
+    , m_finders(finders)
+    , m_main(main)
+    , m_dialogs(dialogs)
+{
+    // Queued: the dialog's caller finishes its own step (a save writes its file) first.
+    connect(&m_dialogs, &ModalDialogs::allClosed, this, &OutsideRequests::actOnWaiting,
+            Qt::QueuedConnection);
+}
+
+void OutsideRequests::activate(const Front& front)
+{
+    handle({Request::Activate, {}, front});
+}
+
+void OutsideRequests::showTerm(const QString& term, const Front& front)
+{
+    handle({Request::Term, term.left(kLongestTerm), front});
+}
+
+void OutsideRequests::showSelection(const Front& front)
+{
+    handle({Request::Selection, {}, front});
+}
+
+void OutsideRequests::stop()
+{
+    m_stopped = true;
+    m_waiting.reset();
+}
+
+void OutsideRequests::handle(Request request)
+{
+    if (m_stopped)
+        return;
+    if (m_dialogs.isOpen()) {
+        // Only to the front, once for a burst: the open dialog comes up with its windows, and
+        // the request waits.
+        if (!m_waiting)
+            bringToFront(request.front);
+        m_waiting = std::move(request);
+        return;
+    }
+    switch (request.kind) {
+    case Request::Activate:
+        break;
+    case Request::Term:
+        m_finders.showTerm(request.term);
+        break;
+    case Request::Selection:
+        m_finders.showTerm(selectedText().left(kLongestTerm));
+        break;
+    }
+    // A miss's message has been answered by now; a request that came in meanwhile waits.
+    if (!m_stopped)
+        bringToFront(request.front);
+}
+
+void OutsideRequests::actOnWaiting()
+{
+    if (!m_waiting || m_dialogs.isOpen())
+        return;
+    Request request = std::move(*m_waiting);
+    m_waiting.reset();
+    handle(std::move(request));
+}
+
+void OutsideRequests::bringToFront(const Front& front)
+{
+    if (!m_main.isVisible())
+        return;
+    Activation::useToken(front.startupId, front.activationToken);
+    WindowGroup::bringToFront(&m_main);
+    // The window at work stays above the disabled main window, and an open dialog above both.
+    if (QWidget* atWork = m_finders.windowAtWork())
+        WindowGroup::bringToFront(atWork);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        WindowGroup::bringToFront(modal);
+    Activation::confirm(m_main.window(), front.startupId);
+}
+
+// The primary selection, where the window system has one, else the clipboard: trimmed of the
+// white space and line breaks around it.
+QString OutsideRequests::selectedText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QString text;
+    if (clipboard->supportsSelection())
+        text = clipboard->text(QClipboard::Selection).trimmed();
+    if (text.isEmpty())
+        text = clipboard->text(QClipboard::Clipboard).trimmed();
+    return text;
+}
