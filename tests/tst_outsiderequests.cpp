@@ -150,6 +150,8 @@ void OutsideRequestsTest::termActsAsLookup()
         QVERIFY(program.main->isEnabled());
         QVERIFY(!program.indexShown());
         QVERIFY(program.dialogs.messages.isEmpty());
+        // The user looks at the term next: the main window takes the keys.
+        QTRY_COMPARE(QApplication::activeWindow(), program.main.get());
     } else {
         QCOMPARE(program.main->headwordText(), QStringLiteral("CAD"));
         QVERIFY(!program.main->explanationText().isEmpty());
@@ -297,6 +299,7 @@ void OutsideRequestsTest::earlyCallWaitsForTheWindows()
     Program program;
     QVERIFY(program.ok());
     QVERIFY(program.main->headwordText().isEmpty());
+    QCoreApplication::processEvents();
     service.setRequests(program.started.requests);
     QCOMPARE(program.main->headwordText(), QStringLiteral("SCSI"));
     QVERIFY(program.dialogs.messages.isEmpty());
@@ -330,6 +333,7 @@ void OutsideRequestsTest::actionParametersAreChecked()
     ApplicationService service;
     service.setRequests(program.started.requests);
     service.ActivateAction(action, parameter, {});
+    QCoreApplication::processEvents();
     QCOMPARE(program.main->headwordText(), shown ? QStringLiteral("SCSI") : QString());
     QVERIFY(program.dialogs.messages.isEmpty());
 }

@@ -36,7 +36,7 @@ void ApplicationService::setRequests(OutsideRequests* requests)
     if (m_early && m_requests) {
         const Early early = *m_early;
         m_early.reset();
-        deliver(early);
+        carryOut(early);
     }
 }
 
@@ -72,6 +72,17 @@ void ApplicationService::ActivateAction(const QString& action, const QVariantLis
 }
 
 void ApplicationService::deliver(const Early& request)
+{
+    // Answered at once: the request is carried out once this call has returned, so that a modal
+    // loop it opens (the not-found message) holds neither the caller nor the bus's dispatch.
+    Early bounded = request;
+    if (bounded.term)
+        bounded.term = bounded.term->left(OutsideRequests::kLongestTerm);
+    QMetaObject::invokeMethod(
+        this, [this, bounded] { carryOut(bounded); }, Qt::QueuedConnection);
+}
+
+void ApplicationService::carryOut(const Early& request)
 {
     if (!m_requests) {
         m_early = request;

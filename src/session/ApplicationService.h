@@ -20,9 +20,9 @@
 //   ActivateAction("show-term", [term], platform_data)    look the term up
 //   ActivateAction("show-selection", [], platform_data)   look the selected text up
 // platform_data may carry "desktop-startup-id" (X11) and "activation-token" (Wayland). Every call
-// is answered at once; what it asks for is done by OutsideRequests, which may make it wait for a
-// dialog. A call that arrives before the windows are there (while the program starts) waits for
-// them; only the latest such call is kept.
+// is answered at once, and what it asks for is done afterwards, from the event loop, by
+// OutsideRequests, which may make it wait for a dialog. A call that arrives before the windows are
+// there (while the program starts) waits for them; only the latest such call is kept.
 class ApplicationService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -53,6 +53,7 @@ private:
         OutsideRequests::Front front;
     };
     void deliver(const Early& request);
+    void carryOut(const Early& request);
     static OutsideRequests::Front frontOf(const QVariantMap& platformData);
     void refuse(const QString& why);
 

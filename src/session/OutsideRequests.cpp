@@ -3,6 +3,9 @@
 #include "Activation.h"
 #include "FindingWindows.h"
 #include "ModalDialogs.h"
+#include "SearchQuery.h"
+#include "TermLookup.h"
+#include "Utf16Text.h"
 #include "WindowGroup.h"
 
 #include <QApplication>
@@ -53,18 +56,19 @@ void OutsideRequests::handle(Request request)
         m_waiting = std::move(request);
         return;
     }
-    switch (request.kind) {
-    case Request::Activate:
-        break;
-    case Request::Term:
-        m_finders.showTerm(request.term);
-        break;
-    case Request::Selection:
-        m_finders.showTerm(selectedText().left(kLongestTerm));
-        break;
+    if (request.kind == Request::Activate) {
+        bringToFront(request.front);
+        return;
     }
-    // A miss's message has been answered by now; a request that came in meanwhile waits.
-    if (!m_stopped)
+    const QString term =
+        request.kind == Request::Term ? request.term : selectedText().left(kLongestTerm);
+    // A hit is on show at once, and then the windows come to the front, the main window active
+    // (the index window has gone). For a miss they come to the front first, so that the message
+    // box opens over them, active; its modal loop runs until the user answers it.
+    if (!isHeadword(term))
+        bringToFront(request.front);
+    m_finders.showTerm(term);
+    if (!m_stopped && !m_dialogs.isOpen())
         bringToFront(request.front);
 }
 
@@ -89,6 +93,12 @@ void OutsideRequests::bringToFront(const Front& front)
     if (QWidget* modal = QApplication::activeModalWidget())
         WindowGroup::bringToFront(modal);
     Activation::confirm(m_main.window(), front.startupId);
+}
+
+// Whether `term`, folded as the search box folds it, is a headword: the lookup will be a hit.
+bool OutsideRequests::isHeadword(const QString& term)
+{
+    return dictionary::findByHeadword(toView(SearchQuery::folded(term))) != nullptr;
 }
 
 // The primary selection, where the window system has one, else the clipboard: trimmed of the

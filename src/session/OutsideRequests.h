@@ -58,6 +58,7 @@ private:
     void actOnWaiting();
     void bringToFront(const Front& front);
     static QString selectedText();
+    static bool isHeadword(const QString& term);
 
     FindingWindows& m_finders;
     QWidget& m_main;
