@@ -12,6 +12,7 @@
 #include "ZENBU1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,6 +101,7 @@ private slots:
     void burstWhileMessageIsUp();
     void untrustedTerms_data();
     void untrustedTerms();
+    void selectionIsTrimmed();
     void nothingOnceTheProgramEnds();
     void earlyCallWaitsForTheWindows();
     void actionParametersAreChecked_data();
@@ -275,6 +277,18 @@ void OutsideRequestsTest::untrustedTerms()
     QCOMPARE(program.dialogs.messages.size(), 1);
     QCOMPARE(program.dialogs.messages.at(0).text, shown + kNotFound);
     QCOMPARE(program.main->headwordText(), QStringLiteral("CAD"));
+}
+
+// The selected text (here the clipboard's: the offscreen platform has no primary selection) is
+// looked up without the white space and line breaks around it.
+void OutsideRequestsTest::selectionIsTrimmed()
+{
+    Program program;
+    QVERIFY(program.ok());
+    QGuiApplication::clipboard()->setText(QStringLiteral(" \n\tｓｃｓｉ \r\n"));
+    program.requests().showSelection({});
+    QCOMPARE(program.main->headwordText(), QStringLiteral("SCSI"));
+    QVERIFY(program.dialogs.messages.isEmpty());
 }
 
 // Once the main window has asked every window to go, a request opens nothing.

@@ -247,6 +247,13 @@ void StartupTest::otherArgumentsAreRefused_data()
                               << QStringLiteral("vantrel: one term at most (one too many: IDE)\n");
     QTest::newRow("--lookup without its value") << QStringList{"--lookup"} << QStringLiteral("C")
                                                 << QStringLiteral("Usage: vantrel [options]\n");
+    // --selection is the term itself.
+    QTest::newRow("--selection and a term")
+        << QStringList{"--selection", "SCSI"} << QStringLiteral("C")
+        << QStringLiteral("vantrel: --selection takes no term\n");
+    QTest::newRow("--selection and --lookup, Japanese")
+        << QStringList{"--lookup", "SCSI", "--selection"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: --selection には用語を指定できません\n");
 }
 
 void StartupTest::otherArgumentsAreRefused()
