@@ -74,6 +74,20 @@ else
     step "No Xvfb: the figures under an X server are left out."
 fi
 
+# The hand-over: `vantrel TERM` to the term on show in the running program, over a private
+# session bus, offscreen (the later start touches no window system).
+if command -v dbus-daemon >/dev/null 2>&1; then
+    step "Hand-over: $runs runs..."
+    mkdir -p "$HARNESS_SCRATCH/run"
+    chmod 700 "$HARNESS_SCRATCH/run"
+    harness_start_bus "$HARNESS_SCRATCH/run/bus" >>"$log" || fail "the session bus did not start"
+    out=$(QT_QPA_PLATFORM=offscreen $bin/bench_handover "$build/vantrel" "$runs" 2>>"$log") ||
+        fail "the hand-over failed"
+    row "Hand-over, vantrel TERM to the term on show" "$(field "$out" handover_ms 2)" ms %.1f "" 100
+else
+    step "No dbus-daemon: the hand-over is left out."
+fi
+
 # gbench BINARY: Google Benchmark's medians over repetitions, as "NAME NANOSECONDS" lines
 gbench() {
     QT_QPA_PLATFORM=offscreen "$@" --benchmark_repetitions=15 --benchmark_report_aggregates_only=true \

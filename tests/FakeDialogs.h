@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <utility>
 
 // Answers the program's dialogs, and the print server's list of printers, the way a test says, and
 // records what was asked.
@@ -15,12 +16,14 @@ public:
     struct Message {
         QString title;
         QString text;
+        QWidget* parent = nullptr;
     };
 
     std::optional<QString> savePath;                  // the save dialog's answer; nothing: cancel
     std::optional<bool> printerInstalled = true;      // nothing: ask the real print server
     bool acceptPrint = false;                         // the print dialog's answer
     std::function<void(QPrinter&)> choosePrinterWith; // what the user picks in it
+    std::function<void()> whileOpen; // runs while any dialog is open, as events during its loop
 
     int saveDialogs = 0;
     QString initialName;
@@ -35,6 +38,7 @@ public:
         ++saveDialogs;
         initialName = name;
         nameFilters = filters;
+        runWhileOpen();
         return savePath;
     }
 
@@ -50,13 +54,23 @@ public:
     bool choosePrinter(QWidget*, QPrinter& printer) override
     {
         ++printDialogs;
+        runWhileOpen();
         if (acceptPrint && choosePrinterWith)
             choosePrinterWith(printer);
         return acceptPrint;
     }
 
-    void showMessage(QWidget*, const QString& title, const QString& text) override
+    void showMessage(QWidget* parent, const QString& title, const QString& text) override
     {
-        messages.append({title, text});
+        messages.append({title, text, parent});
+        runWhileOpen();
+    }
+
+private:
+    // Once per dialog, and not again for a dialog opened from inside the hook.
+    void runWhileOpen()
+    {
+        if (auto hook = std::exchange(whileOpen, nullptr))
+            hook();
     }
 };

@@ -1,12 +1,15 @@
 #!/bin/sh
 # Validates the launcher (.desktop) and the AppStream metainfo with the freedesktop tools, and
-# checks that both name the program, its icon and each other by the application id.
+# checks that both name the program, its icon and each other by the application id; that the
+# launcher lets desktops start the program through the session bus, whose service file names the
+# same id, and offers the look-up of the selected word as an action.
 # Usage: check-launcher-files.sh PACKAGING-DIR APP-ID
 set -eu
 dir=$1
 id=$2
 desktop="$dir/$id.desktop"
 metainfo="$dir/$id.metainfo.xml"
+service="$dir/$id.service.in"
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -21,7 +24,7 @@ need() {
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 
-for f in "$desktop" "$metainfo"; do
+for f in "$desktop" "$metainfo" "$service"; do
     [ -f "$f" ] || { echo "FAIL: $f is missing" >&2; exit 1; }
 done
 
@@ -44,6 +47,19 @@ has_line "$desktop" "Exec=vantrel"
 has_line "$desktop" "Icon=$id"
 has_line "$desktop" "Name[ja]=Vantrel用語"
 has_line "$desktop" "Categories=Office;Dictionary;"
+has_line "$desktop" "DBusActivatable=true"
+has_line "$desktop" "Actions=show-selection;"
+# The action's group: its id is the action the running program takes over the bus, its Exec the
+# same through the command line, and it has a Japanese and an English name.
+action=$(sed -n '/^\[Desktop Action show-selection\]$/,/^\[/p' "$desktop")
+for line in "Exec=vantrel --selection" "Name[ja]=選択した語を調べる"; do
+    printf '%s\n' "$action" | grep -qxF -- "$line" || fail "the action show-selection lacks: $line"
+done
+printf '%s\n' "$action" | grep -q '^Name=' || fail "the action show-selection has no English Name"
+# The bus starts the program by the name the launcher is called by.
+has_line "$service" "[D-BUS Service]"
+grep -qx "Name=@VANTREL_APP_ID@" "$service" || fail "$(basename "$service") does not name the id"
+grep -qx 'Exec=@VANTREL_EXEC@' "$service" || fail "$(basename "$service") does not run the program"
 grep -q '^Name=' "$desktop" || fail "$(basename "$desktop") has no untranslated Name"
 grep -q '^Comment=' "$desktop" || fail "$(basename "$desktop") has no untranslated Comment"
 grep -q '^Comment\[ja\]=' "$desktop" || fail "$(basename "$desktop") has no Japanese Comment"

@@ -2,7 +2,8 @@
 # Builds the Debian package into a scratch folder, unpacks it and checks that the program, the
 # launcher, the metainfo and every icon size are where the launcher expects them, that the
 # developer tools stay out, that the manual pages, the copyright file, the changelog and the bash
-# completion are there, and that the dependencies name the Qt libraries, the Wayland plugin and
+# completion are there, that the session bus's service file starts the installed program by the
+# launcher's id, and that the dependencies name the Qt libraries, the Wayland plugin and
 # the Japanese font.
 # lintian, when installed, must find neither an error nor a warning.
 # The package's dependencies and recommendations must agree with tools/packages/run.txt, the list
@@ -55,7 +56,8 @@ metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "usr/share/metainfo/$id.metainfo.xml is missing"
 
 if [ -f "$desktop" ]; then
-    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    # The launcher's own Exec, the first; its actions' follow.
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     [ -x "$root/usr/bin/$exec" ] || fail "the launcher runs $exec, which is not in usr/bin"
     for size in 16 24 32 48 64 128 256; do
@@ -71,6 +73,15 @@ if [ -f "$desktop" ]; then
         [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
             fail "icon ${size}x${size}/apps/$icon.png is ${width}x${height}"
     done
+fi
+
+# The session bus starts the installed program by its bus name, the launcher's id.
+service="$root/usr/share/dbus-1/services/$id.service"
+if [ ! -f "$service" ]; then
+    fail "usr/share/dbus-1/services/$id.service is missing"
+else
+    grep -qxF "Name=$id" "$service" || fail "the service file does not name $id"
+    grep -qxF "Exec=/usr/bin/vantrel" "$service" || fail "the service file does not run /usr/bin/vantrel: $(grep '^Exec=' "$service")"
 fi
 
 # Debian's documentation: the copyright file in the machine-readable format, the changelog and
@@ -150,4 +161,4 @@ elif [ "${CI:-}" = true ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb") holds the program, launcher, metainfo, icons, manual pages, copyright, changelog and bash completion; lintian is clean; Depends: $depends"
+echo "$(basename "$deb") holds the program, launcher, D-Bus service file, metainfo, icons, manual pages, copyright, changelog and bash completion; lintian is clean; Depends: $depends"

@@ -16,7 +16,13 @@
 #   harness_start_openbox       openbox on that display, waited for through wmctrl
 #   harness_window_id TITLE     the decimal id of the shown top-level window with that title
 #   harness_keys KEY...         XTEST key presses through xdotool, to the focused window
-#   harness_bus_config F SOCK   the configuration of a private session bus on SOCK, into F
+#   harness_bus_config F SOCK [DIR]
+#                               the configuration of a private session bus on SOCK, into F; DIR,
+#                               when given, is its one service folder
+#   harness_start_bus SOCK [DIR]
+#                               a private session bus on SOCK (configuration and log beside it),
+#                               waited for; exports DBUS_SESSION_BUS_ADDRESS. Programs it starts on
+#                               demand from DIR get the caller's environment.
 #
 # harness_init NAME makes the scratch folder $HARNESS_SCRATCH (removed at exit) and sets the exit
 # trap; a script that must do more at exit sets HARNESS_EXIT_HOOK to the name of a function,
@@ -100,10 +106,12 @@ xdotool() { harness_x_limit xdotool "$@"; }
 wmctrl() { harness_x_limit wmctrl "$@"; }
 import() { harness_x_limit import "$@"; }
 
-# harness_bus_config FILE SOCKET: writes the configuration of a private session bus listening on
-# SOCKET, with no service folders, so nothing is started on demand (start it with dbus-daemon
-# --config-file=FILE --nofork --nopidfile).
+# harness_bus_config FILE SOCKET [SERVICE-DIR]: writes the configuration of a private session bus
+# listening on SOCKET, with no service folder but SERVICE-DIR, so nothing else is started on
+# demand (start it with dbus-daemon --config-file=FILE --nofork --nopidfile).
 harness_bus_config() {
+    _harness_services=
+    [ -z "${3:-}" ] || _harness_services="<servicedir>$3</servicedir>"
     cat >"$1" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -111,6 +119,11 @@ harness_bus_config() {
   <type>session</type>
   <listen>unix:path=$2</listen>
   <auth>EXTERNAL</auth>
+  $_harness_services
+  <!-- The limits of Debian's own session bus, above the daemon's built-in ones. -->
+  <limit name="max_replies_per_connection">50000</limit>
+  <limit name="max_incoming_bytes">1000000000</limit>
+  <limit name="max_message_size">1000000000</limit>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -119,6 +132,19 @@ harness_bus_config() {
 </busconfig>
 EOF
     chmod 644 "$1"
+}
+
+harness_start_bus() {
+    harness_bus_config "$1.conf" "$1" "${2:-}"
+    dbus-daemon --config-file="$1.conf" --nofork --nopidfile </dev/null >"$1.log" 2>&1 &
+    harness_track $!
+    if ! harness_wait 50 test -S "$1"; then
+        tail -n 5 "$1.log"
+        harness_say "FAIL: the session bus did not start"
+        return 1
+    fi
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$1"
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 harness_track() { HARNESS_PIDS="$* $HARNESS_PIDS"; }

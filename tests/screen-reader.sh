@@ -57,12 +57,7 @@ harness_start_xvfb 1280x1024 || harness_fatal "no X server"
 harness_start_openbox || harness_fatal "no window manager"
 
 # A session bus of the test's own: no service folders, so nothing is started on demand there.
-harness_bus_config "$scratch/bus.conf" "$scratch/run/bus"
-dbus-daemon --config-file="$scratch/bus.conf" --nofork --nopidfile \
-    </dev/null >"$scratch/dbus.log" 2>&1 &
-harness_track $!
-harness_wait 50 test -S "$scratch/run/bus" || harness_fatal "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/run/bus"
+harness_start_bus "$scratch/run/bus" || harness_fatal "no session bus"
 
 # The launcher owns org.a11y.Bus on the session bus and starts the accessibility bus, whose
 # registry is started on demand from the system's accessibility service folder.

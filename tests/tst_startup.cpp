@@ -263,6 +263,13 @@ void StartupTest::otherArgumentsAreRefused_data()
         << QStringList{"--help=a\nb" + QString::fromUcs4(U"\U000E0041")}
         << QStringLiteral("ja_JP.UTF-8")
         << QStringLiteral("vantrel: 値をとらないオプションに値があります: --help=a\uFFFDb\uFFFD\n");
+    // --selection is the term itself.
+    QTest::newRow("--selection and a term")
+        << QStringList{"--selection", "SCSI"} << QStringLiteral("C")
+        << QStringLiteral("vantrel: --selection takes no term\n");
+    QTest::newRow("--selection and --lookup, Japanese")
+        << QStringList{"--lookup", "SCSI", "--selection"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: --selection には用語を指定できません\n");
 }
 
 void StartupTest::otherArgumentsAreRefused()

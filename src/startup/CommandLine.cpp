@@ -46,7 +46,8 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
                                      QStringLiteral("display"));
     const QCommandLineOption lookup(QStringList{QStringLiteral("l"), QStringLiteral("lookup")},
                                     QString(), QStringLiteral("term"));
-    parser.addOptions({help, version, lookup, platform, display});
+    const QCommandLineOption selection(QStringLiteral("selection"));
+    parser.addOptions({help, version, lookup, selection, platform, display});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -95,10 +96,16 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
         m_output = versionText();
         return;
     }
+    if (parser.isSet(selection) && (!terms.isEmpty() || parser.isSet(lookup))) {
+        refuse(m_japanese ? QStringLiteral("--selection には用語を指定できません")
+                          : QStringLiteral("--selection takes no term"));
+        return;
+    }
     if (parser.isSet(lookup)) {
         lookUp(terms.first());
         return;
     }
+    m_selection = parser.isSet(selection);
     if (!terms.isEmpty())
         m_term = terms.first();
     m_platform = parser.value(platform);
@@ -150,10 +157,12 @@ QString CommandLine::usageLine() const
 {
     return m_japanese ? QStringLiteral("使い方: %1 [オプション]\n"
                                        "        %1 [オプション] <用語>\n"
+                                       "        %1 --selection\n"
                                        "        %1 --lookup <用語>\n")
                             .arg(kName)
                       : QStringLiteral("Usage: %1 [options]\n"
                                        "       %1 [options] <term>\n"
+                                       "       %1 --selection\n"
                                        "       %1 --lookup <term>\n")
                             .arg(kName);
 }
@@ -168,10 +177,12 @@ QString CommandLine::helpText() const
                    "<用語> を指定すると、その用語を表示してメイン画面を開きます。語句検索と同じ\n"
                    "く、全角の英数字・記号・空白は半角に、英小文字は大文字にして、見出し語と完全\n"
                    "に一致する用語を探します。見つからなければメッセージで知らせます。\n"
+                   "すでに開いている Vantrel用語 があれば、その画面に表示して終了します。\n"
                    "\n"
                    "オプション:\n"
                    "  -h, --help          この説明を表示して終了します。\n"
                    "  -v, --version       バージョンを表示して終了します。\n"
+                   "  --selection         選択した文字列（なければクリップボード）を調べます。\n"
                    "  -l, --lookup <用語> ウィンドウを開かずに <用語> を探し、見出し語・読み方・\n"
                    "                      解説を 1 行ずつ表示して終了します。終了ステータスは、\n"
                    "                      見つかれば 0、見つからなければ 1、使い方の誤りなら 2\n"
@@ -194,11 +205,13 @@ QString CommandLine::helpText() const
                "search dialog looks up the same text typed into its box: full-width letters,\n"
                "digits, signs and spaces count as their ASCII forms, lower-case letters as upper\n"
                "case, and the whole headword must match. A term that is not found is reported\n"
-               "in a message.\n"
+               "in a message. Where the program already runs in this session, the term is shown\n"
+               "in its window instead, and this start ends.\n"
                "\n"
                "Options:\n"
                "  -h, --help           Show this help and exit.\n"
                "  -v, --version        Show the version and exit.\n"
+               "  --selection          Look up the selected text (else the clipboard's text).\n"
                "  -l, --lookup <term>  Look <term> up without opening a window: print its\n"
                "                       headword, reading and explanation, one a line, and exit.\n"
                "                       The exit status is 0 when the term was found, 1 when it\n"

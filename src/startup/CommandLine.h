@@ -28,6 +28,8 @@ public:
     // The term given beside the options, to put on show once the main window is open; nothing
     // when none was given. It is as the user wrote it, not yet folded.
     const std::optional<QString>& term() const { return m_term; }
+    // --selection: the selected text (else the clipboard's) is the term to look up.
+    bool selection() const { return m_selection; }
     // The platform plugin named by -platform, or empty.
     const QString& platform() const { return m_platform; }
     // The X11 display named by -display, or empty.
@@ -47,6 +49,7 @@ private:
     QString m_platform;
     QString m_display;
     std::optional<QString> m_term;
+    bool m_selection = false;
     bool m_ends = false;
     int m_exitCode = 0;
     QString m_output;

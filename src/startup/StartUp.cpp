@@ -3,6 +3,8 @@
 #include "DrawnFrame.h"
 #include "FindingWindows.h"
 #include "JapaneseFontCheck.h"
+#include "ModalDialogs.h"
+#include "OutsideRequests.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
@@ -13,7 +15,11 @@
 #include <QLocale>
 #include <QTranslator>
 
-StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
+StartedProgram::StartedProgram() = default;
+StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
+StartedProgram::~StartedProgram() = default;
+
+StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
                             const std::optional<QString>& term)
 {
     WindowFonts::installFontSubstitutions();
@@ -35,6 +41,8 @@ StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
         QCoreApplication::installTranslator(translator);
 
     StartedProgram program;
+    program.dialogs = std::make_unique<ModalDialogs>(systemDialogs);
+    Dialogs& dialogs = *program.dialogs;
     program.main = std::make_unique<Vantrel>(dialogs, printers);
     Vantrel* window = program.main.get();
     // The main window only reports what the user asked; FindingWindows answers it.
@@ -46,6 +54,9 @@ StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
     // window holds it disabled does not matter, since no window would be left to go back to.
     QObject::connect(finders, &FindingWindows::mainWindowTakenAway, window, &Vantrel::exitProgram);
     program.finders = finders;
+    // Other programs' requests: nothing more is done once the program ends.
+    program.requests = new OutsideRequests(*finders, *window, *program.dialogs);
+    QObject::connect(window, &Vantrel::exiting, program.requests, &OutsideRequests::stop);
 
     DrawnFrame::adopt(window); // on Wayland, the frame the window system leaves to the program
     window->show();

@@ -7,14 +7,22 @@
 
 class Dialogs;
 class FindingWindows;
+class ModalDialogs;
+class OutsideRequests;
 class PrinterSearch;
 class Vantrel;
 
-// The started program: the main window, and the controller of the finding windows, which lives
-// as a child object of the main window and goes with it.
+// The started program: the program's dialogs, counted, the main window, and the controller of the
+// finding windows and the receiver of other programs' requests, which live as child objects of
+// the main window and go with it.
 struct StartedProgram {
+    StartedProgram();
+    StartedProgram(StartedProgram&&) noexcept;
+    ~StartedProgram();
+    std::unique_ptr<ModalDialogs> dialogs; // outlives the windows that use it
     std::unique_ptr<Vantrel> main;
     FindingWindows* finders = nullptr;
+    OutsideRequests* requests = nullptr;
 };
 
 // The program's start-up: prepares fonts and the icon, puts the main window and the finding
@@ -23,6 +31,8 @@ struct StartedProgram {
 // search dialog looks up the same text typed into its box: a hit is put on show, a miss gives the
 // search dialog's not-found message over the main window. main() calls it, and so do the start-up
 // benchmark and the tests.
-// The dialogs and the print server's list of printers are asked through `dialogs` and `printers`.
+// The dialogs and the print server's list of printers are asked through `dialogs` and `printers`;
+// the windows reach `dialogs` through the program's ModalDialogs, so that requests from other
+// programs wait while one is open.
 StartedProgram startVantrel(Dialogs& dialogs, PrinterSearch& printers,
                             const std::optional<QString>& term = std::nullopt);

@@ -1,13 +1,19 @@
+#include "ApplicationService.h"
 #include "CommandLine.h"
 #include "LocaleEncoding.h"
+#include "OutsideRequests.h"
 #include "PlatformStart.h"
 #include "PrinterSearch.h"
+#include "RunningCopy.h"
+#include "SessionBusProbe.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QTimer>
 
 #include <cerrno>
 #include <clocale>
@@ -40,6 +46,20 @@ int answer(const CommandLine& commandLine, bool japanese)
     return 2;
 }
 
+// The bounds of the session bus's steps: the probe, and each call. A bus slower than this is
+// treated as missing: the program then starts as a copy of its own.
+constexpr std::chrono::milliseconds kProbeBound{400};
+constexpr int kCallBoundMs = 500;
+
+// What a hand-over that the running copy refused tells the user.
+void sayRefused(const QString& why, bool japanese)
+{
+    write((japanese ? QStringLiteral("vantrel: 開いている Vantrel用語 が断りました: %1\n")
+                    : QStringLiteral("vantrel: the running Vantrel用語 refused: %1\n"))
+              .arg(why),
+          stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +77,30 @@ int main(int argc, char* argv[])
     const CommandLine commandLine(arguments, japanese);
     if (commandLine.ends())
         return answer(commandLine, japanese);
+
+    // The session bus is probed, within its bound, before anything of Qt's can wait on it. Where
+    // it answers, a copy that already runs takes the request, and this start ends there, with no
+    // window system touched; where it does not, the program runs without it.
+    const RunningCopy::Request request =
+        RunningCopy::fromEnvironment(commandLine.term(), commandLine.selection());
+    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
+    const bool busUsable =
+        bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+    if (!busUsable) {
+        SessionBusProbe::neutralise();
+    } else {
+        QString why;
+        switch (RunningCopy::handOver(request, kCallBoundMs, &why)) {
+        case RunningCopy::HandOver::Done:
+            return 0;
+        case RunningCopy::HandOver::Refused:
+            sayRefused(why, japanese);
+            return 1;
+        case RunningCopy::HandOver::NoneRuns:
+        case RunningCopy::HandOver::NoAnswer:
+            break;
+        }
+    }
 
     // QApplication sees only the platform options, so Qt-wide switches such as -reverse or
     // -style never reach it.
@@ -76,8 +120,31 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgv.data());
     platformStart.finished();
 
+    // The first copy offers itself on the bus before its windows are made; a copy that started
+    // meanwhile (the two raced for the name) gets the request after all.
+    ApplicationService service;
+    if (busUsable) {
+        switch (service.registerOn(QDBusConnection::sessionBus(), kCallBoundMs)) {
+        case ApplicationService::Registration::Taken:
+            if (RunningCopy::handOver(request, kCallBoundMs) == RunningCopy::HandOver::Done)
+                return 0;
+            break;
+        case ApplicationService::Registration::Owner:
+        case ApplicationService::Registration::Unusable:
+            break;
+        }
+    }
+
     SystemDialogs dialogs;
     PrinterSearch printers;
     const StartedProgram program = startVantrel(dialogs, printers, commandLine.term());
+    service.setRequests(program.requests);
+    if (commandLine.selection()) {
+        // Once the window is up: on Wayland the selection is the focused window's to read.
+        QTimer::singleShot(0, program.requests, [&program] {
+            program.requests->showSelection({qEnvironmentVariable("DESKTOP_STARTUP_ID"),
+                                             qEnvironmentVariable("XDG_ACTIVATION_TOKEN")});
+        });
+    }
     return QApplication::exec();
 }

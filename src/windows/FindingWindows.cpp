@@ -4,7 +4,9 @@
 #include "OutsideChanges.h"
 #include "SAKUIN.h"
 #include "SearchQuery.h"
+#include "TermLookup.h"
 #include "TermSearch.h"
+#include "Utf16Text.h"
 #include "WindowGroup.h"
 #include "ZENBU1.h"
 
@@ -127,7 +129,17 @@ void FindingWindows::closeAll()
 
 void FindingWindows::showTerm(const QString& term)
 {
-    TermSearch::lookUp(*this, m_dialogs, SearchQuery::folded(term), &m_main);
+    const QString folded = SearchQuery::folded(term);
+    const std::u16string_view headword = toView(folded);
+    if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword)) {
+        dictionary::showEntry(*this, *entry, headword);
+        return;
+    }
+    // A miss says so whatever is on show (the search box empties the fields first; a term from
+    // outside leaves them alone), over the window that takes input: a message box over the
+    // disabled main window would be disabled with it, and could not be answered.
+    QWidget* atWork = windowAtWork();
+    TermSearch::sayNotFound(m_dialogs, folded, atWork ? atWork : &m_main);
 }
 
 void FindingWindows::setHeadwordText(std::u16string_view text)

@@ -44,9 +44,10 @@ public:
     void searchToIndex(); // ZENBU1's 索引: show SAKUIN, destroy ZENBU1, main window stays disabled
     void closeAll();      // the program ends: every finding window goes at once
 
-    // A term from outside the windows (the command line): looked up as the search dialog looks
-    // up the same text typed into its box; a miss gives its not-found message over the main
-    // window.
+    // A term from outside the windows (the command line, another program): looked up as the
+    // search dialog looks up the same text typed into its box; a hit is put on show as a search
+    // hit, a miss gives its not-found message over the window that takes input (the main window,
+    // or the finding window at work) and changes nothing else.
     void showTerm(const QString& term);
 
     // The finding window that holds the main window disabled: the index window while it is

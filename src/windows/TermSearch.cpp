@@ -16,12 +16,16 @@ const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs, const QSt
     if (entry)
         dictionary::showEntry(term, *entry, headword);
     // Typing empties the explanation, and every entry has one: an empty field means a miss.
-    if (term.explanationText().isEmpty()) {
-        dialogs.showMessage(parent, QStringLiteral("Vantrel用語"),
-                            SearchQuery::shownInMessage(text) +
-                                QStringLiteral("は見つかりませんでした。"));
-    }
+    if (term.explanationText().isEmpty())
+        sayNotFound(dialogs, text, parent);
     return entry;
+}
+
+void sayNotFound(Dialogs& dialogs, const QString& text, QWidget* parent)
+{
+    dialogs.showMessage(parent, QStringLiteral("Vantrel用語"),
+                        SearchQuery::shownInMessage(text) +
+                            QStringLiteral("は見つかりませんでした。"));
 }
 
 } // namespace TermSearch

@@ -19,4 +19,7 @@ namespace TermSearch {
 const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
                                     QWidget* parent);
 
+// The search's not-found message for the folded `text`, in a message box over `parent`.
+void sayNotFound(Dialogs& dialogs, const QString& text, QWidget* parent);
+
 } // namespace TermSearch

@@ -1,0 +1,115 @@
+#include "OutsideRequests.h"
+
+#include "Activation.h"
+#include "FindingWindows.h"
+#include "ModalDialogs.h"
+#include "SearchQuery.h"
+#include "TermLookup.h"
+#include "Utf16Text.h"
+#include "WindowGroup.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+OutsideRequests::OutsideRequests(FindingWindows& finders, QWidget& main, ModalDialogs& dialogs)
+    : QObject(&main)
+    , m_finders(finders)
+    , m_main(main)
+    , m_dialogs(dialogs)
+{
+    // Queued: the dialog's caller finishes its own step (a save writes its file) first.
+    connect(&m_dialogs, &ModalDialogs::allClosed, this, &OutsideRequests::actOnWaiting,
+            Qt::QueuedConnection);
+}
+
+void OutsideRequests::activate(const Front& front)
+{
+    handle({Request::Activate, {}, front});
+}
+
+void OutsideRequests::showTerm(const QString& term, const Front& front)
+{
+    handle({Request::Term, term.left(kLongestTerm), front});
+}
+
+void OutsideRequests::showSelection(const Front& front)
+{
+    handle({Request::Selection, {}, front});
+}
+
+void OutsideRequests::stop()
+{
+    m_stopped = true;
+    m_waiting.reset();
+}
+
+void OutsideRequests::handle(Request request)
+{
+    if (m_stopped)
+        return;
+    if (m_dialogs.isOpen()) {
+        // Only to the front, once for a burst: the open dialog comes up with its windows, and
+        // the request waits.
+        if (!m_waiting)
+            bringToFront(request.front);
+        m_waiting = std::move(request);
+        return;
+    }
+    if (request.kind == Request::Activate) {
+        bringToFront(request.front);
+        return;
+    }
+    const QString term =
+        request.kind == Request::Term ? request.term : selectedText().left(kLongestTerm);
+    // A hit is on show at once, and then the windows come to the front, the main window active
+    // (the index window has gone). For a miss they come to the front first, so that the message
+    // box opens over them, active; its modal loop runs until the user answers it.
+    if (!isHeadword(term))
+        bringToFront(request.front);
+    m_finders.showTerm(term);
+    if (!m_stopped && !m_dialogs.isOpen())
+        bringToFront(request.front);
+}
+
+void OutsideRequests::actOnWaiting()
+{
+    if (!m_waiting || m_dialogs.isOpen())
+        return;
+    Request request = std::move(*m_waiting);
+    m_waiting.reset();
+    handle(std::move(request));
+}
+
+void OutsideRequests::bringToFront(const Front& front)
+{
+    if (!m_main.isVisible())
+        return;
+    Activation::useToken(front.startupId, front.activationToken);
+    WindowGroup::bringToFront(&m_main);
+    // The window at work stays above the disabled main window, and an open dialog above both.
+    if (QWidget* atWork = m_finders.windowAtWork())
+        WindowGroup::bringToFront(atWork);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        WindowGroup::bringToFront(modal);
+    Activation::confirm(m_main.window(), front.startupId);
+}
+
+// Whether `term`, folded as the search box folds it, is a headword: the lookup will be a hit.
+bool OutsideRequests::isHeadword(const QString& term)
+{
+    return dictionary::findByHeadword(toView(SearchQuery::folded(term))) != nullptr;
+}
+
+// The primary selection, where the window system has one, else the clipboard: trimmed of the
+// white space and line breaks around it.
+QString OutsideRequests::selectedText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QString text;
+    if (clipboard->supportsSelection())
+        text = clipboard->text(QClipboard::Selection).trimmed();
+    if (text.isEmpty())
+        text = clipboard->text(QClipboard::Clipboard).trimmed();
+    return text;
+}
