@@ -87,7 +87,7 @@ void OutsideRequests::bringToFront(const Front& front)
 {
     if (!m_main.isVisible())
         return;
-    Activation::useToken(front.startupId, front.activationToken);
+    Activation::useToken(front.activationToken);
     WindowGroup::bringToFront(&m_main);
     // The window at work stays above the disabled main window, and an open dialog above both.
     if (QWidget* atWork = m_finders.windowAtWork())
