@@ -50,8 +50,9 @@ copies() {
 }
 
 harness_require Xvfb openbox wmctrl xdotool xclip dbus-daemon gdbus
-[ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null ||
-    harness_skip "python3-gi is not installed"
+if ! /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null; then
+    harness_skip "python3-gi is not installed (the burst's client)"
+fi
 [ -x "$program" ] || harness_fatal "no program at $program"
 [ -f "$services/jp.vantrel.Yougo.service" ] || harness_fatal "no service file in $services"
 

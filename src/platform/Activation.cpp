@@ -67,9 +67,8 @@ void endStartup(xcb_connection_t* connection, xcb_window_t from, const QByteArra
 
 namespace Activation {
 
-void useToken(const QString& startupId, const QString& activationToken)
+void useToken(const QString& activationToken)
 {
-    Q_UNUSED(startupId);
     // Qt's Wayland plugin hands this token to the compositor at the next activation request.
     if (QGuiApplication::platformName() == QLatin1String("wayland") && !activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());

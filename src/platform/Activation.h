@@ -12,7 +12,7 @@ class QWidget;
 namespace Activation {
 
 // Before the windows are asked to come to the front: hands the Wayland activation token to Qt.
-void useToken(const QString& startupId, const QString& activationToken);
+void useToken(const QString& activationToken);
 // After that: on X11, asks the window manager to activate `window` with the startup id's
 // timestamp, and tells the launcher that the startup `startupId` has ended.
 void confirm(QWidget* window, const QString& startupId);

@@ -65,11 +65,13 @@ void OutsideRequests::handle(Request request)
     // A hit is on show at once, and then the windows come to the front, the main window active
     // (the index window has gone). For a miss they come to the front first, so that the message
     // box opens over them, active; its modal loop runs until the user answers it.
-    if (!isHeadword(term))
+    if (isHeadword(term)) {
+        m_finders.showTerm(term);
         bringToFront(request.front);
-    m_finders.showTerm(term);
-    if (!m_stopped && !m_dialogs.isOpen())
+    } else {
         bringToFront(request.front);
+        m_finders.showTerm(term);
+    }
 }
 
 void OutsideRequests::actOnWaiting()
@@ -85,7 +87,7 @@ void OutsideRequests::bringToFront(const Front& front)
 {
     if (!m_main.isVisible())
         return;
-    Activation::useToken(front.startupId, front.activationToken);
+    Activation::useToken(front.activationToken);
     WindowGroup::bringToFront(&m_main);
     // The window at work stays above the disabled main window, and an open dialog above both.
     if (QWidget* atWork = m_finders.windowAtWork())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -15,7 +14,8 @@ class QWidget;
 //
 // A term is looked up as the search dialog looks up the same text typed into its box, through
 // FindingWindows::showTerm: a hit is put on show as a search hit, a miss gives the not-found
-// message and changes nothing else. Then the window group comes to the front.
+// message and changes nothing else. The window group comes to the front: after a hit, with the
+// main window active; before a miss, so that the message box opens over it.
 //
 // While one of the program's modal dialogs is open (a message box, the save or the print dialog)
 // a request waits until the last of them has closed: looking the term up at once could open a
