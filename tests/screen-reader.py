@@ -109,17 +109,6 @@ def activated(title):
 held = {}
 
 
-def check_first_tab():
-    """The headword field is named as focused before its caret or selection moves: a reader that
-    follows the caret first takes the field for focused without ever naming it."""
-    about = [kind for (kind, _, name, _, _) in events if name == "見出し語"]
-    told = [i for i, kind in enumerate(about) if kind in ("focus:", "object:state-changed:focused")]
-    moved = [i for i, kind in enumerate(about) if kind.startswith("object:text-")]
-    if told and (not moved or told[0] < moved[0]):
-        return None
-    return f"events for 見出し語, in order: {about}"
-
-
 def check_menu(title):
     """Each step through the menu bar focuses its title (or an item of its menu), never a field."""
     def check():
@@ -235,9 +224,6 @@ def focus_on_explanation():
 
 
 CASES = [
-    ("the first Tab after start-up names the headword field first", lambda: keys("Tab"),
-     check_first_tab),
-    ("Shift+Tab goes back to the explanation", lambda: keys("shift+Tab"), focus_on_explanation),
     ("F10 enters the main window's menu bar", lambda: keys("F10"), check_f10),
     ("Right moves to 編集", lambda: keys("Right"), check_menu("編集")),
     ("Right moves to 検索", lambda: keys("Right"), check_menu("検索")),
@@ -314,8 +300,6 @@ def main():
     # Orca: a name change, for one, makes the library read the name again.
     pyatspi.Registry.registerEventListener(heard, "focus:", "object:state-changed",
                                            "object:property-change", "object:children-changed",
-                                           "object:text-caret-moved",
-                                           "object:text-selection-changed",
                                            "window:activate", "window:deactivate")
     GLib.timeout_add(100, step, run_cases())
     pyatspi.Registry.start()

@@ -1,6 +1,5 @@
 #include "AccessibleLineEdit.h"
 
-#include <QEvent>
 #include <QLineEdit>
 
 namespace {
@@ -11,24 +10,6 @@ QAccessibleInterface* forLineEdits(const QString& className, QObject* object)
         return nullptr;
     return new AccessibleLineEdit(static_cast<QLineEdit*>(object));
 }
-
-// Tells a screen reader that the field has the focus before the field handles the focus (and
-// moves its caret and selection). Qt tells it again afterwards; a reader takes that for the
-// object it already has.
-class FocusFirst : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-            QAccessibleEvent focus(watched, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -51,7 +32,6 @@ void AccessibleLineEdit::adopt(QLineEdit* field)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
         QAccessible::registerAccessibleInterface(new AccessibleLineEdit(field));
     }
-    field->installEventFilter(new FocusFirst(field));
 }
 
 QLineEdit* AccessibleLineEdit::field() const

@@ -10,10 +10,8 @@ class QLineEdit;
 // and "SCSI" typed "SCS". Here the whole text is one run without attributes, and the rest is read
 // from the field as Qt reads it: the text, the caret, the selection and the character places.
 //
-// adopt() gives every line edit of the program this interface (the platform's save dialog's name
-// field too) and makes a screen reader hear `field` take the focus before the caret and the
-// selection that taking it moves: QLineEdit moves them first, and a reader that follows the caret
-// then takes the field for focused without naming it.
+// adopt() gives `field` this interface, and every line edit made after it too (the platform's save
+// dialog's name field among them).
 class AccessibleLineEdit : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleLineEdit(QLineEdit* field);
