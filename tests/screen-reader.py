@@ -109,6 +109,49 @@ def activated(title):
 held = {}
 
 
+def check_menu(title):
+    """Each step through the menu bar focuses its title (or an item of its menu), never a field."""
+    def check():
+        focus = focus_events()
+        elsewhere = [f for f in focus if f[0] != "menu item"]
+        if focus and focus[-1] == ("menu item", title) and not elsewhere:
+            return None
+        return f"focus events: {focus}"
+    return check
+
+
+def whole_on_focus(name, expected):
+    """The field has the focus and reports its whole text as its text, its selection, the line at
+    its caret and its one run of attributes, as a reader asks for them when it speaks the field."""
+    def check():
+        if not last_focus_is("text", name):
+            return f"focus events: {focus_events()}"
+        field = find(app(), "text", name)
+        text = field.queryText()
+        count = text.characterCount
+        line = text.getTextAtOffset(max(0, text.caretOffset - 1), pyatspi.TEXT_BOUNDARY_LINE_START)
+        got = {
+            "text": text.getText(0, -1),
+            "selection": text.getText(*text.getSelection(0)),
+            "line": line[0],
+            "run": text.getText(*text.getAttributeRun(0, False)[1:]),
+        }
+        wrong = {key: value for key, value in got.items() if value != expected}
+        return None if not wrong and count == len(expected) else f"read: {got}"
+    return check
+
+
+def notice_shown(*parts):
+    spoken = [name for (kind, role, name, detail, _) in events
+              if kind == "object:state-changed:showing" and role == "notification" and detail]
+    return any(all(part in name for part in parts) for name in spoken), spoken
+
+
+def check_copied():
+    shown, spoken = notice_shown("コピーしました")
+    return None if shown else f"notifications shown: {spoken}"
+
+
 def check_f10():
     return None if last_focus_is("menu item", "ファイル") else f"focus events: {focus_events()}"
 
@@ -129,7 +172,11 @@ def check_term_on_show():
         "explanation": content(find(main, "text", "説明")),
     }
     ok = got["headword"] == "カーソル" and got["reading"] == "CURSOR" and got["explanation"]
-    return None if ok else f"read: {got}"
+    # The focus comes back to the explanation: the headword and the reading are told first.
+    told, spoken = notice_shown("「カーソル」", "読み方：CURSOR")
+    if ok and told:
+        return None
+    return f"read: {got}, notifications shown: {spoken}"
 
 
 def read_hidden_index():
@@ -144,9 +191,12 @@ def check_reshown():
         return "no window:activate for 索引"
     got = states(index)
     label = content(described(index, "label", "選択中の項目"))  # kept while hidden
-    if {"showing", "visible"} <= got and label == "カーソル":
+    # The list and then its selected item are named.
+    item = last_focus_is("list item", "カーソル")
+    if {"showing", "visible"} <= got and label == "カーソル" and item:
         return None
-    return f"states {sorted(got)} (hidden: {held['index states while hidden']}), label {label!r}"
+    return (f"states {sorted(got)} (hidden: {held['index states while hidden']}), label {label!r},"
+            f" focus events: {focus_events()}")
 
 
 def check_dialog_role():
@@ -169,19 +219,34 @@ def check_hit():
     return "; ".join(problems) or None
 
 
+def focus_on_explanation():
+    return None if last_focus_is("text", "説明") else f"focus events: {focus_events()}"
+
+
 CASES = [
     ("F10 enters the main window's menu bar", lambda: keys("F10"), check_f10),
-    ("Esc leaves it", lambda: keys("Escape", "Escape"),
-     lambda: None if last_focus_is("text", "説明") else f"focus events: {focus_events()}"),
+    ("Right moves to 編集", lambda: keys("Right"), check_menu("編集")),
+    ("Right moves to 検索", lambda: keys("Right"), check_menu("検索")),
+    ("Right wraps to ファイル", lambda: keys("Right"), check_menu("ファイル")),
+    ("Left wraps to 検索", lambda: keys("Left"), check_menu("検索")),
+    ("Left moves to 編集", lambda: keys("Left"), check_menu("編集")),
+    ("Esc leaves it", lambda: keys("Escape", "Escape"), focus_on_explanation),
+    ("Ctrl+C is told", lambda: keys("ctrl+c"), check_copied),
     ("the first Down in a new index window announces 10BASE2",
      lambda: (keys("ctrl+l"), time.sleep(1.5), events.clear(), keys("Down")), check_first_down),
+    ("a jump to the item already selected announces it", lambda: keys("F10", "Down"),
+     check_first_down),
     ("a jump announces the item it lands on",
      lambda: keys("F10", *["Right"] * 7, "Down", "Return"), check_jump),
     ("the term on show reads as headword, reading and explanation",
      lambda: (keys("Tab", "Return"), time.sleep(1.0), read_hidden_index()), check_term_on_show),
+    ("the headword field reads whole on focus", lambda: keys("shift+Tab"),
+     whole_on_focus("見出し語", "カーソル")),
     ("a re-shown index window is showing and visible", lambda: keys("ctrl+l"), check_reshown),
     ("the search dialog is a dialog",
      lambda: (keys("Tab", "Return"), time.sleep(1.0), keys("ctrl+a")), check_dialog_role),
+    ("the search box reads whole on focus",
+     lambda: (typed("scsi"), keys("Tab", "Tab", "Tab", "Tab")), whole_on_focus("検索語", "SCSI")),
     ("a hit is spoken, the focus stays and no message comes",
      lambda: (typed("pc"), keys("Tab"), time.sleep(1.0), events.clear(), keys("Return")),
      check_hit),
@@ -202,8 +267,9 @@ def run_cases():
             problem = check()
             if problem is None or time.monotonic() > deadline:
                 break
-        # What came in late still counts against a hit: wait a little and look again.
-        if problem is None and check is check_hit:
+        # What came in late still counts against a hit or a menu step: wait a little and look
+        # again.
+        if problem is None and (check is check_hit or check.__name__ == "check"):
             yield 1.0
             problem = check()
         results.append((title, problem))

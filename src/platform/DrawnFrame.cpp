@@ -1,5 +1,6 @@
 #include "DrawnFrame.h"
 
+#include "Twips.h"
 #include "WindowHints.h"
 
 #include <QEvent>
@@ -14,9 +15,20 @@
 
 namespace {
 
-constexpr int kBorder = 1;    // the thin border round the whole window
-constexpr int kPadding = 4;   // round the icon, the title and the close box in the caption bar
-constexpr int kIconSize = 16; // the window's small icon, as a caption bar shows it
+// In twips, as the windows' layouts are, so the frame grows with the screen's font resolution;
+// at 96 dpi 1, 4 and 16 pixels.
+int border() // the thin border round the whole window
+{
+    return twips(15);
+}
+int padding() // round the icon, the title and the close box in the caption bar
+{
+    return twips(60);
+}
+int iconSize() // the window's small icon, as a caption bar shows it
+{
+    return twips(240);
+}
 
 } // namespace
 
@@ -59,8 +71,8 @@ DrawnFrame::DrawnFrame(QWidget* window)
 {
     setObjectName(QStringLiteral("drawnFrame"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const int barHeight = std::max(kIconSize, fontMetrics().height()) + 2 * kPadding;
-    m_margins = QMargins(kBorder, kBorder + barHeight, kBorder, kBorder);
+    const int barHeight = std::max(iconSize(), fontMetrics().height()) + 2 * padding();
+    m_margins = QMargins(border(), border() + barHeight, border(), border());
 
     if (m_flags & Qt::WindowCloseButtonHint) {
         m_closeBox = new QToolButton(this);
@@ -89,13 +101,14 @@ QAbstractButton* DrawnFrame::closeBox() const
 
 QRect DrawnFrame::captionBar() const
 {
-    return QRect(kBorder, kBorder, width() - 2 * kBorder, m_margins.top() - kBorder);
+    return QRect(border(), border(), width() - 2 * border(), m_margins.top() - border());
 }
 
 QRect DrawnFrame::iconRect() const
 {
     const QRect bar = captionBar();
-    return QRect(bar.left() + kPadding, bar.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+    return QRect(bar.left() + padding(), bar.center().y() - iconSize() / 2 + 1, iconSize(),
+                 iconSize());
 }
 
 void DrawnFrame::followWindowSize()
@@ -144,9 +157,9 @@ void DrawnFrame::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(bar, active ? colour(QPalette::Highlight) : colour(QPalette::Mid));
     const QRect icon = iconRect();
     painter.drawPixmap(icon, m_window->windowIcon().pixmap(icon.size(), devicePixelRatio()));
-    QRect title = bar.adjusted(icon.right() + kPadding, 0, -kPadding, 0);
+    QRect title = bar.adjusted(icon.right() + padding(), 0, -padding(), 0);
     if (m_closeBox)
-        title.setRight(m_closeBox->geometry().left() - kPadding);
+        title.setRight(m_closeBox->geometry().left() - padding());
     painter.setPen(active ? colour(QPalette::HighlightedText) : colour(QPalette::WindowText));
     painter.drawText(
         title, Qt::AlignLeft | Qt::AlignVCenter,

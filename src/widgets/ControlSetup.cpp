@@ -43,14 +43,6 @@ QPushButton* plainButton(const QString& caption, const char* name, QRect place, 
     return button;
 }
 
-void setTextColour(QWidget* widget, QColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour); // labels
-    palette.setColor(QPalette::Text, colour);       // text fields
-    widget->setPalette(palette);
-}
-
 void keepLookWhenDisabled(QWidget* widget)
 {
     QPalette palette = widget->palette();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QRect>
 
 class QFont;
@@ -15,9 +14,6 @@ namespace ControlSetup {
 // window presses nothing; Enter on the button itself presses it, as Space does.
 QPushButton* plainButton(const QString& caption, const char* name, QRect place, const QFont& font,
                          QWidget* parent);
-
-// Sets the colour of the widget's text (the label text, or the text typed in a field).
-void setTextColour(QWidget* widget, QColor colour);
 
 // Draws the widget and its children the same while disabled as while enabled, so a window that
 // waits on another keeps its text readable.

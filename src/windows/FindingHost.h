@@ -21,4 +21,6 @@ public:
     virtual void setExplanationText(std::u16string_view text) = 0; // Text1
     virtual void clearTerm() = 0;                                  // empties Text1, Word and yomi
     virtual QString explanationText() const = 0;                   // the text of Text1
+    // Tells a screen reader the term on show, whose explanation has the focus after a hit.
+    virtual void announceTerm() = 0;
 };

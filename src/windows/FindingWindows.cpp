@@ -161,8 +161,13 @@ void FindingWindows::setExplanationText(std::u16string_view text)
 // dialog stays open for the next search.
 void FindingWindows::endFinding()
 {
+    // A hit in the index hands the focus back to the main window, to its explanation: a screen
+    // reader is told the headword and the reading first (a hit in the search dialog is told there).
+    const bool fromIndex = m_index && m_index->isVisible();
     hideIndex();
     m_host.setMainEnabled(true);
+    if (fromIndex)
+        m_host.announceTerm();
 }
 
 void FindingWindows::clearTerm()

@@ -2,6 +2,7 @@
 
 #include "AccessibleRenewal.h"
 #include "ControlSetup.h"
+#include "FixedColours.h"
 #include "JumpTable.h"
 #include "MenuRows.h"
 #include "ScreenPlacement.h"
@@ -22,8 +23,15 @@
 
 namespace {
 
-const QSize kClientSize(twips(5010), twips(3465));   // the controls' area below the menu bar
-const QPoint kClientPlace(twips(5940), twips(2610)); // its top-left corner on the screen
+// The controls' area below the menu bar, and its top-left corner on the screen.
+QSize clientSize()
+{
+    return twipsSize(5010, 3465);
+}
+QPoint clientPlace()
+{
+    return twipsPoint(5940, 2610);
+}
 
 // Neither button is a default or cancel button: Enter and Esc in the list press nothing.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
@@ -45,15 +53,15 @@ SAKUIN::SAKUIN(dictionary::TermDisplay& display)
 
     // Qt's geometry includes the menu rows, which stand above the controls' area.
     const int menuHeight = m_menuRows->sizeHint().height();
-    const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
+    const QSize size(clientSize().width(), clientSize().height() + menuHeight);
     setFixedSize(size);
-    ScreenPlacement::place(this, QRect(kClientPlace - QPoint(0, menuHeight), size));
+    ScreenPlacement::place(this, QRect(clientPlace() - QPoint(0, menuHeight), size));
 }
 
 void SAKUIN::createControls()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(kClientSize);
+    client->setFixedSize(clientSize());
     setCentralWidget(client);
 
     List1 = new QListWidget(client);
@@ -80,7 +88,7 @@ void SAKUIN::createControls()
     Label2->setGeometry(twipsRect(45, 45, 3210, 195));
     Label2->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
     Label2->setTextFormat(Qt::PlainText);
-    ControlSetup::setTextColour(Label2, QColor(255, 0, 0));
+    FixedColours::apply(Label2, QColor(255, 0, 0), FixedColours::Ground::Window);
     // No name of its own: a screen reader reads the label's text, the selected item.
     Label2->setAccessibleDescription(QStringLiteral("選択中の項目：一覧で選択している項目です。"));
 
@@ -89,7 +97,7 @@ void SAKUIN::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(3330, 45, 1635, 240));
     Label1->setFont(WindowFonts::font(WindowFonts::kGothic, 9.75));
-    ControlSetup::setTextColour(Label1, QColor(0, 0, 255));
+    FixedColours::apply(Label1, QColor(0, 0, 255), FixedColours::Ground::Window);
     Label1->setAccessibleDescription(QStringLiteral("索引に載っている用語の数です。"));
 
     Command1 = makeButton(QStringLiteral("OK"), "Command1", twipsRect(45, 3015, 2295, 420), client);
@@ -112,7 +120,7 @@ void SAKUIN::createControls()
 
 void SAKUIN::createJumpMenus()
 {
-    m_menuRows = new MenuRows(kClientSize.width(), this);
+    m_menuRows = new MenuRows(clientSize().width(), this);
     setMenuWidget(m_menuRows);
 
     QList<QAction*> titles;
@@ -150,10 +158,26 @@ void SAKUIN::jumpTo(QStringView target)
 {
     const QList<QListWidgetItem*> found =
         List1->findItems(target.toString(), Qt::MatchFixedString); // whole text, any case
-    if (found.isEmpty())
+    if (!found.isEmpty()) {
+        const bool moves = List1->currentItem() != found.first();
+        List1->setCurrentItem(found.first());
+        List1->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
+        if (moves)
+            return; // the list announces the item it moved to
+    }
+    // A jump to the item the list already stands on, or to no item, moves nothing, and the list
+    // tells a screen reader nothing: the reader is told the item as if the list had moved.
+    announceCurrentItem();
+}
+
+void SAKUIN::announceCurrentItem()
+{
+    const int row = List1->currentRow();
+    if (row < 0 || !List1->hasFocus())
         return;
-    List1->setCurrentItem(found.first());
-    List1->scrollToItem(found.first(), QAbstractItemView::PositionAtTop);
+    QAccessibleEvent moved(List1, QAccessible::Focus);
+    moved.setChild(row);
+    QAccessible::updateAccessibility(&moved);
 }
 
 void SAKUIN::confirm()
@@ -183,11 +207,8 @@ bool SAKUIN::eventFilter(QObject* watched, QEvent* event)
             List1->setCurrentRow(0);
             // Selecting the row that is already current moves nothing, so the list tells a screen
             // reader nothing; announce the item as the list does when the current row moves.
-            if (alreadyCurrent) {
-                QAccessibleEvent moved(List1, QAccessible::Focus);
-                moved.setChild(0);
-                QAccessible::updateAccessibility(&moved);
-            }
+            if (alreadyCurrent)
+                announceCurrentItem();
             return true;
         }
     }
@@ -206,6 +227,18 @@ void SAKUIN::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     List1->setFocus(); // the list holds the focus whenever the window comes up
+}
+
+void SAKUIN::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window comes back, or the user comes back to it, with an item selected: a screen reader
+    // hears the list and not which item, so it is told the item as well.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !List1->selectedItems().isEmpty()) {
+        // After the focus event that the activation brings, which names only the list.
+        QMetaObject::invokeMethod(this, &SAKUIN::announceCurrentItem, Qt::QueuedConnection);
+    }
 }
 
 void SAKUIN::closeEvent(QCloseEvent* event)

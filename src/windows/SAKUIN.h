@@ -33,6 +33,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -40,6 +41,8 @@ private:
     void createJumpMenus();
     void confirm();
     void updateSelectionLabel();
+    // Tells a screen reader the list's current item, as the list does when its current row moves.
+    void announceCurrentItem();
 
     dictionary::TermDisplay& m_display;
 

@@ -1,11 +1,15 @@
 #include "Vantrel.h"
 
+#include "AccessibleLineEdit.h"
 #include "BannerClipboard.h"
 #include "ControlSetup.h"
 #include "Dialogs.h"
+#include "FixedColours.h"
+#include "MenuKeyboard.h"
 #include "PrinterSearch.h"
 #include "ScreenPlacement.h"
 #include "ShortcutGuard.h"
+#include "SpokenNotice.h"
 #include "TermPrinter.h"
 #include "TextExport.h"
 #include "Twips.h"
@@ -21,7 +25,6 @@
 #include <QPrinter>
 
 #include <QScopeGuard>
-#include <QShortcut>
 #include <memory>
 
 namespace {
@@ -29,8 +32,15 @@ namespace {
 // The banner: the program's title line and the author line, each ended by CR LF.
 const QString kBanner = QStringLiteral("Vantrel用語 Ver.1.0 \r\nVantrel用語 開発チーム\r\n");
 
-const QSize kClientSize(twips(9465), twips(6135));   // the fields' area below the menu bar
-const QPoint kClientPlace(twips(4080), twips(2985)); // its top-left corner on the screen
+// The fields' area below the menu bar, and its top-left corner on the screen.
+QSize clientSize()
+{
+    return twipsSize(9465, 6135);
+}
+QPoint clientPlace()
+{
+    return twipsPoint(4080, 2985);
+}
 
 } // namespace
 
@@ -54,7 +64,7 @@ void Vantrel::createFields()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientSize);
+    client->setFixedSize(clientSize());
     setCentralWidget(client);
 
     Word = new QLineEdit(client);
@@ -63,13 +73,11 @@ void Vantrel::createFields()
     Word->setFont(WindowFonts::font(WindowFonts::kPGothic, 18));
     Word->setReadOnly(true);
     Word->setAcceptDrops(false);
-    ControlSetup::setTextColour(Word, QColor(0, 0, 255));
-    QPalette white = Word->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    Word->setPalette(white);
+    FixedColours::apply(Word, QColor(0, 0, 255), FixedColours::Ground::Field, Qt::white);
     Word->setAccessibleName(QStringLiteral("見出し語"));
     Word->setAccessibleDescription(
         QStringLiteral("表示中の用語の見出し語です。読み取り専用です。"));
+    AccessibleLineEdit::adopt(Word);
 
     Label1 = new QLabel(QStringLiteral("読み方："), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -82,7 +90,7 @@ void Vantrel::createFields()
     yomi->setGeometry(twipsRect(2025, 585, 7440, 225));
     yomi->setFont(WindowFonts::font(WindowFonts::kPGothic, 11.25));
     yomi->setTextFormat(Qt::PlainText);
-    ControlSetup::setTextColour(yomi, QColor(255, 0, 0));
+    FixedColours::apply(yomi, QColor(255, 0, 0), FixedColours::Ground::Window);
     // A label with no name of its own gives its text to a screen reader (Qt's labels have no text
     // interface): the reading on show, or nothing while there is none. What the field is stays
     // in its description.
@@ -110,6 +118,10 @@ void Vantrel::createFields()
     Text2->setText(kBanner);
     Text2->setGeometry(twipsRect(9630, 675, 2085, 780));
     Text2->hide();
+
+    // What the window did without moving the focus, told to a screen reader.
+    m_notice = new SpokenNotice(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
 
     // Only the banner ever goes to the clipboard: the fields offer no copy of their own, neither
     // in a context menu nor by a key (the keys are refused by the ShortcutGuard).
@@ -157,10 +169,9 @@ void Vantrel::createMenus()
     ZENB = addItem(KENSK, "ZENB", QStringLiteral("語句検索"), Qt::CTRL | Qt::Key_A, this,
                    &Vantrel::searchRequested);
 
-    // F10 enters the menu bar, as Alt does, by opening its first menu.
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(fairu->menuAction()); });
+    // F10 or Alt enters the menu bar and opens its first menu; the bar holds the focus meanwhile.
+    auto* keyboard = new MenuKeyboard(this);
+    keyboard->setRows({menuBar()}, menuBar()->actions());
 
     // The window's shortcuts come before the fields' own Ctrl+C, Ctrl+A and the like.
     QList<QKeySequence> keys;
@@ -176,9 +187,9 @@ void Vantrel::placeWindow()
     // Qt's geometry of a main window includes its menu bar, so the window starts one menu-bar
     // height above the place of the fields' area.
     const int menuHeight = menuBar()->sizeHint().height();
-    const QSize size(kClientSize.width(), kClientSize.height() + menuHeight);
+    const QSize size(clientSize().width(), clientSize().height() + menuHeight);
     setFixedSize(size);
-    ScreenPlacement::place(this, QRect(kClientPlace - QPoint(0, menuHeight), size));
+    ScreenPlacement::place(this, QRect(clientPlace() - QPoint(0, menuHeight), size));
 }
 
 QString Vantrel::headwordText() const
@@ -203,9 +214,20 @@ QString Vantrel::bannerText() const
 
 void Vantrel::clearTerm()
 {
+    m_notice->withdraw(); // what it said of the term holds no longer
     Text1->clear();
     Word->clear();
     yomi->clear();
+}
+
+void Vantrel::announceTerm()
+{
+    // The form of the search dialog's hit notice: the headword, then the reading; the explanation
+    // is where the focus comes back to.
+    QString text = QStringLiteral("「%1」を表示しました。").arg(Word->text());
+    if (!yomi->text().isEmpty())
+        text += QStringLiteral("読み方：%1").arg(yomi->text());
+    m_notice->announce(text);
 }
 
 void Vantrel::setHeadwordText(std::u16string_view text)
@@ -312,4 +334,5 @@ void Vantrel::printTerm()
 void Vantrel::copyBanner()
 {
     BannerClipboard::copyText(bannerText());
+    m_notice->announce(QStringLiteral("バナーをコピーしました。"));
 }

@@ -22,6 +22,7 @@ class PrinterSearch;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class SpokenNotice;
 
 class Vantrel : public QMainWindow, public FindingHost {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     void setExplanationText(std::u16string_view text) override;
     // Empties Text1, Word and yomi, in that order (the search box does this at every key).
     void clearTerm() override;
+    // Tells a screen reader the term on show: its headword, then its reading.
+    void announceTerm() override;
 
     // Ends the program at once: every window goes, nothing is asked or saved.
     void exitProgram();
@@ -69,11 +72,12 @@ private:
     bool m_printing = false; // a print command is at work, waiting for the print server
     bool m_ending = false;   // the program is ending: a command still at work stops quietly
 
-    QLineEdit* Word = nullptr;       // the headword on show, read-only
-    QLabel* Label1 = nullptr;        // the fixed caption "読み方："
-    QLabel* yomi = nullptr;          // the reading on show
-    QPlainTextEdit* Text1 = nullptr; // the explanation on show, read-only, wrapped
-    QLabel* Text2 = nullptr;         // the banner; never shown
+    QLineEdit* Word = nullptr;        // the headword on show, read-only
+    QLabel* Label1 = nullptr;         // the fixed caption "読み方："
+    QLabel* yomi = nullptr;           // the reading on show
+    QPlainTextEdit* Text1 = nullptr;  // the explanation on show, read-only, wrapped
+    QLabel* Text2 = nullptr;          // the banner; never shown
+    SpokenNotice* m_notice = nullptr; // for screen readers only: the term found, the banner copied
 
     QMenu* fairu = nullptr;   // the menu "ファイル"
     QMenu* edit = nullptr;    // the menu "編集"

@@ -1,5 +1,6 @@
 #include "ZENBU1.h"
 
+#include "AccessibleLineEdit.h"
 #include "AccessibleRole.h"
 #include "ControlSetup.h"
 #include "ScreenPlacement.h"
@@ -19,8 +20,14 @@
 
 namespace {
 
-const QSize kClientSize(twips(6195), twips(2235));
-const QPoint kClientPlace(twips(3900), twips(4515));
+QSize clientSize()
+{
+    return twipsSize(6195, 2235);
+}
+QPoint clientPlace()
+{
+    return twipsPoint(3900, 4515);
+}
 
 // No button is a default or cancel button: a search runs only when 検索 is pressed.
 QPushButton* makeButton(const QString& caption, const char* name, QRect place, QWidget* parent)
@@ -43,8 +50,8 @@ ZENBU1::ZENBU1(ShownTerm& term, Dialogs& dialogs)
     setWindowTitle(QStringLiteral("語句検索"));
     setFont(WindowFonts::font(WindowFonts::kPGothic, 9));
     createControls();
-    setFixedSize(kClientSize);
-    ScreenPlacement::place(this, QRect(kClientPlace, kClientSize));
+    setFixedSize(clientSize());
+    ScreenPlacement::place(this, QRect(clientPlace(), clientSize()));
     Text1->setFocus();
 }
 
@@ -68,6 +75,7 @@ void ZENBU1::createControls()
     Text1->setAccessibleDescription(
         QStringLiteral("探す用語の見出し語を正確に入力します。全角の英数字・記号・空白は半角に、"
                        "英字は大文字になります。"));
+    AccessibleLineEdit::adopt(Text1);
 
     Label2 = new QLabel(QStringLiteral("検索できない場合は、索引を参照してください。"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
