@@ -61,6 +61,11 @@ chmod 700 "$scratch/run"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run" XDG_CONFIG_HOME="$scratch/home/.config"
 export XDG_CACHE_HOME="$scratch/home/.cache" XDG_DATA_HOME="$scratch/home/.local/share"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+# glibc raises its mmap threshold each time a large block is freed, so that after the first huge
+# terms such blocks come from the heap and stay resident, a few MiB more or less by chance. A fixed
+# threshold returns every large block when it is freed, so what the bursts below measure is the
+# program's own memory. The bus passes its environment on to the copy it activates.
+export MALLOC_MMAP_THRESHOLD_=131072
 unset WAYLAND_DISPLAY DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 
 harness_start_xvfb 1280x1024 || harness_fatal "no X server"
@@ -207,8 +212,8 @@ burst() {
     harness_wait 100 shown "Vantrel用語" 2 || harness_fatal "no not-found message for the huge term"
     answer_message
 }
-# The allocator keeps what the first bursts took (about 13 MiB, the huge terms' copies); from
-# then on the memory stays where it is.
+# The first bursts leave what the program keeps for good (caches, the bus's buffers); from then on
+# the memory stays where it is.
 burst
 burst
 before=$(rss)

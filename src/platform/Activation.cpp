@@ -8,31 +8,12 @@
 #include <cstring>
 
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-#include <xcb/xcb.h>
+#include "X11Connection.h"
+
+using X11Connection::internAtom;
+using X11Connection::rootOf;
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 // The startup-notification message "remove: ID=...", as launchers wait for it: the text in
 // 20-byte pieces, the first of type _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO, sent to
@@ -77,7 +58,7 @@ void useToken(const QString& activationToken)
 void confirm(QWidget* window, const QString& startupId)
 {
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11Connection::get();
     if (!connection || !window || startupId.isEmpty() || startupId.size() > 512)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());

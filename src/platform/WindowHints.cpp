@@ -9,30 +9,9 @@
 #include <cstring>
 
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-#include <xcb/xcb.h>
+#include "X11Connection.h"
 
-namespace {
-
-// The program's X connection; nullptr where the windowing system is not X11 (the offscreen
-// platform offers the X11 interface too, without a connection).
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
+using X11Connection::internAtom;
 #endif
 
 namespace WindowHints {
@@ -40,7 +19,7 @@ namespace WindowHints {
 void askForDialogFrame(QWidget* window)
 {
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11Connection::get();
     if (!connection)
         return;
     const xcb_atom_t atom = internAtom(connection, "_MOTIF_WM_HINTS");
@@ -63,7 +42,7 @@ void askForDialogFrame(QWidget* window)
 bool isIconic(const QWidget* window)
 {
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11Connection::get();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return window->isMinimized();
     const xcb_atom_t wmState = internAtom(connection, "WM_STATE");
@@ -94,7 +73,7 @@ bool isIconic(const QWidget* window)
 bool isMapped(const QWidget* window)
 {
 #if QT_CONFIG(xcb) && defined(VANTREL_HAVE_XCB)
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11Connection::get();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return true;
     // A destroyed window answers with an error.
