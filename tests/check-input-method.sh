@@ -227,20 +227,24 @@ switch_input_method() {
 # out/ and proposes the headword on show as the file name. With no name given the proposal is
 # kept, so the file's name shows the headword as well; otherwise the name is typed over it.
 save_as() {
-    local name=$1 try tries saving
-    # After a search the click is handled once the input method has passed the keys on, and the
-    # main window takes Ctrl+S only when a hit has enabled it again: ask until a dialog comes.
-    for try in 1 2 3 4 5; do
-        focus "$main"
-        keys ctrl+s
-        tries=50
-        while [ "$tries" -gt 0 ] && ! other_window >/dev/null; do
-            sleep 0.1
-            tries=$((tries - 1))
-        done
-        other_window >/dev/null && break
-    done
-    saving=$(other_window) || fail "no save dialog came"
+    local name=$1 saving
+    # Ctrl+S is pressed once, when the main window is ready for it: it has the X keyboard focus
+    # (focus waits until the server says so) and the input method is off. The keys before it
+    # (a search's Tab and Space) reach the program through the input method in the order they
+    # were pressed, Ctrl+S after them, so it comes after the hit that enables the main window
+    # again. A Ctrl+S that reached the focused main window and brought no dialog was dropped by
+    # the program; should the focus have moved away meanwhile, the failure says where to.
+    focus "$main"
+    keys ctrl+s
+    if ! harness_wait 200 other_window; then
+        local focused
+        focused=$(xdotool getwindowfocus 2>/dev/null)
+        [ "$focused" = "$main" ] || fail "no save dialog came, and the keyboard focus went from" \
+            "the main window to $focused ($(xdotool getwindowname "$focused" 2>/dev/null))"
+        fail "Ctrl+S reached the main window, which had the keyboard focus, and no save dialog" \
+            "came: the program dropped the key"
+    fi
+    saving=$(other_window) || fail "the save dialog went away at once"
     # A miss shows the not-found message box, titled like the main window, before anything else.
     if [ "$(xdotool getwindowname "$saving")" = "Vantrel用語" ]; then
         fail "the search found nothing: the not-found message box came up"

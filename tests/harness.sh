@@ -181,10 +181,13 @@ harness_init() {
 }
 
 # The X server takes the first free display itself and names it on fd 3 once it accepts clients,
-# so it cannot collide with another server, whatever lock files that one left.
+# so it cannot collide with another server, whatever lock files that one left. -noreset: by
+# default an X server resets itself whenever its last client leaves, and drops every connection
+# that comes in while it does; a probe such as `wmctrl -m` that leaves just as openbox (or the
+# program) connects would then make that one fail to open the display, though the server runs.
 harness_start_xvfb() {
     rm -f "$HARNESS_SCRATCH/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$HARNESS_SCRATCH/display" \
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$HARNESS_SCRATCH/display" \
         </dev/null >"$HARNESS_SCRATCH/xvfb.log" 2>&1 &
     HARNESS_XVFB_PID=$!
     harness_track "$HARNESS_XVFB_PID"
@@ -198,8 +201,9 @@ harness_start_xvfb() {
 }
 _harness_xvfb_settled() { [ -s "$HARNESS_SCRATCH/display" ] || _harness_gone "$HARNESS_XVFB_PID"; }
 
+# openbox's log tells of every focus it gives (--debug-focus), for a test's failure message.
 harness_start_openbox() {
-    openbox --sm-disable </dev/null >"$HARNESS_SCRATCH/openbox.log" 2>&1 &
+    openbox --sm-disable --debug-focus </dev/null >"$HARNESS_SCRATCH/openbox.log" 2>&1 &
     HARNESS_WM_PID=$!
     harness_track "$HARNESS_WM_PID"
     if ! harness_wait 100 _harness_wm_settled || _harness_gone "$HARNESS_WM_PID"; then

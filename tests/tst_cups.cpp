@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintEngine>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -150,8 +151,10 @@ public:
     }
 
     // The job's attributes as the scheduler recorded them, each as text ("sides" →
-    // "two-sided-long-edge", "copies" → "2"), asked over IPP as ipptool would.
-    QMap<QString, QString> jobAttributes(int id) const
+    // "two-sided-long-edge", "copies" → "2", "Collate" → "true"), asked over IPP as ipptool
+    // would. The scheduler keeps a driver's own options ("ColorModel", "Collate") with the job
+    // but answers "all" without them: those come only when asked for by `names`.
+    QMap<QString, QString> jobAttributes(int id, const QStringList& names = {}) const
     {
         QMap<QString, QString> attributes;
         http_t* http = httpConnect2(QFile::encodeName(socket()).constData(), 0, nullptr, AF_LOCAL,
@@ -165,9 +168,14 @@ public:
         // The owner sees the job's name, which the scheduler keeps private from others.
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      cupsUser());
-        const char* const requested[] = {"all", "job-name"};
+        QList<QByteArray> requestedNames{"all", "job-name"};
+        for (const QString& name : names)
+            requestedNames.append(name.toUtf8());
+        QList<const char*> requested;
+        for (const QByteArray& name : std::as_const(requestedNames))
+            requested.append(name.constData());
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                      int(std::size(requested)), nullptr, requested);
+                      int(requested.size()), nullptr, requested.constData());
         ipp_t* response = cupsDoRequest(http, request, "/");
         for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
             // The job's own attributes, and the ones it was created with ("job-name").
@@ -498,11 +506,27 @@ enum class Case {
 // What the user picks in the print dialog; what is not given stays as the dialog offers it for
 // the destination.
 struct DialogChoice {
+    DialogChoice() = default;
+    DialogChoice(const QString& destination, std::optional<QPrinter::DuplexMode> duplex,
+                 std::optional<QPageSize::PageSizeId> paper, QPageLayout::Orientation orientation,
+                 int copies, std::optional<bool> collate = {},
+                 std::optional<QPrinter::ColorMode> color = {})
+        : destination(destination)
+        , duplex(duplex)
+        , paper(paper)
+        , orientation(orientation)
+        , copies(copies)
+        , collate(collate)
+        , color(color)
+    {
+    }
     QString destination; // a queue, or "queue/instance"
     std::optional<QPrinter::DuplexMode> duplex;
     std::optional<QPageSize::PageSizeId> paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int copies = 1;
+    std::optional<bool> collate;
+    std::optional<QPrinter::ColorMode> color;
 };
 
 // The queue's driver with two-sided printing added, so that the dialog offers both edges.
@@ -907,50 +931,87 @@ void CupsTest::printToFile()
 
 void CupsTest::jobAttributes_data()
 {
+    // Options saved for the destination before the dialog (lpoptions -p DESTINATION -o ...):
+    // a queue's own defaults, or an instance's options.
+    QTest::addColumn<QStringList>("saved");
     QTest::addColumn<DialogChoice>("choice");
     QTest::addColumn<QStringList>("expected"); // attributes of the job as the scheduler has them
 
     const QString queue = kQueue;
-    const QString instance = kQueue + "/saved"; // its saved options: see jobAttributes()
+    const QString instance = kQueue + "/saved";
+    // Saved options that the dialog does not send again (jobAttributes() checks that): they reach
+    // the job from the destination alone. The options of a destination go out in name order, and
+    // ColorModel comes before all that the scheduler adds (copies, job-priority, ...), so it is
+    // the first of them.
+    const QStringList savedInstance{"ColorModel=grayscale", "sides=two-sided-short-edge",
+                                    "number-up=2", "job-priority=70"};
+    // A queue whose own default is colour, so that a job takes monochrome only when it asks.
+    const QStringList colourQueue{"print-color-mode=color"};
     using D = QPrinter;
     QTest::newRow("one-sided, A4, portrait")
+        << QStringList{}
         << DialogChoice{queue, D::DuplexNone, QPageSize::A4, QPageLayout::Portrait, 1}
         << QStringList{"sides=one-sided", "media=A4", "copies=1", "orientation-requested="};
     // Two-sided portrait turns over the long edge; the back pages would be upside down otherwise.
     QTest::newRow("long edge, Executive, 3 copies")
+        << QStringList{}
         << DialogChoice{queue, D::DuplexLongSide, QPageSize::ExecutiveStandard,
                         QPageLayout::Portrait, 3}
         << QStringList{"sides=two-sided-long-edge", "media=Executive", "copies=3"};
     // The driver's key for the paper is not its name on show ("ISO B5", "JIS B5").
     QTest::newRow("short edge, ISO B5, landscape")
+        << QStringList{}
         << DialogChoice{queue, D::DuplexShortSide, QPageSize::B5, QPageLayout::Landscape, 1}
         << QStringList{"sides=two-sided-short-edge", "media=ISOB5", "copies=1",
                        "orientation-requested=landscape"};
     QTest::newRow("automatic two-sided, JIS B5, portrait")
+        << QStringList{}
         << DialogChoice{queue, D::DuplexAuto, QPageSize::JisB5, QPageLayout::Portrait, 2}
         << QStringList{"sides=two-sided-long-edge", "media=B5", "copies=2",
                        "orientation-requested="};
     QTest::newRow("automatic two-sided, A5, landscape")
+        << QStringList{}
         << DialogChoice{queue, D::DuplexAuto, QPageSize::A5, QPageLayout::Landscape, 1}
         << QStringList{"sides=two-sided-short-edge", "media=A5", "orientation-requested=landscape"};
+    // Collate only means something with two copies or more: ticked, the job asks for it;
+    // unticked, it does not.
+    QTest::newRow("2 copies, collated")
+        << QStringList{} << DialogChoice{queue, {}, {}, QPageLayout::Portrait, 2, true}
+        << QStringList{"copies=2", "Collate=true"};
+    QTest::newRow("2 copies, not collated")
+        << QStringList{} << DialogChoice{queue, {}, {}, QPageLayout::Portrait, 2, false}
+        << QStringList{"copies=2", "Collate="};
+    // Each colour mode on a queue whose default is colour: greyscale must ask for monochrome.
+    const DialogChoice colour{queue, {}, {}, QPageLayout::Portrait, 1, {}, D::Color};
+    const DialogChoice greyscale{queue, {}, {}, QPageLayout::Portrait, 1, {}, D::GrayScale};
+    QTest::newRow("colour") << colourQueue << colour << QStringList{"print-color-mode=color"};
+    QTest::newRow("greyscale") << colourQueue << greyscale
+                               << QStringList{"print-color-mode=monochrome"};
+    // The queue's own saved defaults (lpoptions) reach the job.
+    QTest::newRow("queue's saved defaults") << QStringList{"ColorModel=grayscale", "number-up=4"}
+                                            << DialogChoice{queue, {}, {}, QPageLayout::Portrait, 1}
+                                            << QStringList{"ColorModel=grayscale", "number-up=4"};
     // An instance: the queue with options saved under a name of its own. Picked as it is, its
     // options reach the job.
     QTest::newRow("instance, as saved")
+        << savedInstance
         << DialogChoice{instance, std::nullopt, std::nullopt, QPageLayout::Portrait, 1}
-        << QStringList{"sides=two-sided-short-edge", "number-up=2", "job-priority=70",
-                       "job-name=Vantrel用語"};
-    // What the user changes in the dialog wins over what the instance saved.
+        << QStringList{"ColorModel=grayscale", "sides=two-sided-short-edge", "number-up=2",
+                       "job-priority=70", "job-name=Vantrel用語"};
+    // What the user changes in the dialog wins over what the instance saved; the rest stays.
     QTest::newRow("instance, changed in the dialog")
+        << savedInstance
         << DialogChoice{instance, D::DuplexLongSide, QPageSize::A5, QPageLayout::Portrait, 2}
         << QStringList{"sides=two-sided-long-edge", "media=A5", "copies=2", "number-up=2",
                        "job-priority=70"};
 }
 
 // The settings chosen in the print dialog, against what the private scheduler records for the
-// job: its sides, paper, copies and orientation, and the saved options of an instance. The queue
-// is stopped, so the job waits there with everything it asked for.
+// job: its sides, paper, copies, collation, colour and orientation, and the options saved for
+// the destination. The queue is stopped, so the job waits there with everything it asked for.
 void CupsTest::jobAttributes()
 {
+    QFETCH(QStringList, saved);
     QFETCH(DialogChoice, choice);
     QFETCH(QStringList, expected);
 
@@ -967,22 +1028,26 @@ void CupsTest::jobAttributes()
     QVERIFY2(status == 0, qPrintable(out));
     m_cups.lp("cupsdisable", {kQueue});
 
-    // The instance's options, kept where libcups looks for every user's saved options.
-    QProcess lpoptions;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CUPS_SERVERROOT", m_cups.path("conf"));
-    environment.insert("HOME", scratch.path());
-    lpoptions.setProcessEnvironment(environment);
-    lpoptions.setProcessChannelMode(QProcess::MergedChannels);
-    lpoptions.start("lpoptions",
-                    {"-h", m_cups.socket(), "-p", kQueue + "/saved", "-o",
-                     "sides=two-sided-short-edge", "-o", "number-up=2", "-o", "job-priority=70"});
-    QVERIFY2(lpoptions.waitForFinished(30000) && lpoptions.exitCode() == 0,
-             lpoptions.readAll().constData());
-    // Run as another user than root, lpoptions keeps them in that user's home instead.
-    if (QFile::exists(scratch.filePath(".cups/lpoptions")))
-        QVERIFY(QFile::copy(scratch.filePath(".cups/lpoptions"), m_cups.path("conf/lpoptions")));
-    QVERIFY(QFile::exists(m_cups.path("conf/lpoptions")));
+    // The destination's saved options, kept where libcups looks for every user's saved options.
+    if (!saved.isEmpty()) {
+        QProcess lpoptions;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CUPS_SERVERROOT", m_cups.path("conf"));
+        environment.insert("HOME", scratch.path());
+        lpoptions.setProcessEnvironment(environment);
+        lpoptions.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments{"-h", m_cups.socket(), "-p", choice.destination};
+        for (const QString& option : std::as_const(saved))
+            arguments << "-o" << option;
+        lpoptions.start("lpoptions", arguments);
+        QVERIFY2(lpoptions.waitForFinished(30000) && lpoptions.exitCode() == 0,
+                 lpoptions.readAll().constData());
+        // Run as another user than root, lpoptions keeps them in that user's home instead.
+        if (QFile::exists(scratch.filePath(".cups/lpoptions")))
+            QVERIFY(
+                QFile::copy(scratch.filePath(".cups/lpoptions"), m_cups.path("conf/lpoptions")));
+        QVERIFY(QFile::exists(m_cups.path("conf/lpoptions")));
+    }
 
     ProgramFixture p;
     QVERIFY(p.ok());
@@ -999,6 +1064,21 @@ void CupsTest::jobAttributes()
         if (choice.duplex)
             printer.setDuplex(*choice.duplex);
         printer.setCopyCount(choice.copies);
+        if (choice.collate)
+            printer.setCollateCopies(*choice.collate);
+        if (choice.color)
+            printer.setColorMode(*choice.color);
+        // The options the dialog passes on by name: none of the saved ones, which must reach the
+        // job from the destination alone.
+        const QStringList passed = printer.printEngine()
+                                       ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
+                                       .toStringList();
+        for (qsizetype i = 0; i < passed.size(); i += 2) {
+            for (const QString& option : std::as_const(saved)) {
+                if (option.section('=', 0, 0) == passed[i])
+                    problem = "the dialog sends the saved option " + passed[i] + " itself";
+            }
+        }
         // The dialog offers only what the queue can do: each choice must have been taken.
         if (printer.printerName() != choice.destination)
             problem = "the dialog does not offer " + choice.destination;
@@ -1006,6 +1086,10 @@ void CupsTest::jobAttributes()
             problem = "the queue does not offer two-sided printing";
         else if (choice.paper && printer.pageLayout().pageSize().id() != *choice.paper)
             problem = "the queue does not offer " + QPageSize(*choice.paper).name();
+        else if (choice.collate && printer.collateCopies() != *choice.collate)
+            problem = "the dialog does not take the collation";
+        else if (choice.color && printer.colorMode() != *choice.color)
+            problem = "the queue does not offer the colour mode";
     };
     p.action("print")->trigger();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -1014,7 +1098,10 @@ void CupsTest::jobAttributes()
 
     const QList<int> jobs = m_cups.pendingJobIds();
     QCOMPARE(jobs.size(), 1);
-    const QMap<QString, QString> attributes = m_cups.jobAttributes(jobs[0]);
+    QStringList names;
+    for (const QString& wanted : std::as_const(expected))
+        names << wanted.section('=', 0, 0);
+    const QMap<QString, QString> attributes = m_cups.jobAttributes(jobs[0], names);
     QVERIFY2(!attributes.isEmpty(), qPrintable(m_cups.log()));
     QStringList all;
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)

@@ -70,6 +70,12 @@ minimised() {
     [ -n "$id" ] && xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
 }
 not_minimised() { shown "$1" && ! minimised "$1"; }
+# One of the program's windows is active.
+program_active() {
+    _active=$(active_id) || return 1
+    [ "$(xprop -id "$_active" _NET_WM_PID | sed -n 's/.*= *//p')" = "$APP_PID" ]
+}
+main_not_over_index() { ! { is_active "$MAIN" && shown "$INDEX"; }; }
 
 MAIN="Vantrel用語"
 INDEX="索引"
@@ -79,8 +85,31 @@ start_app() {
     env "$@" "$APP" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     harness_track "$APP_PID"
-    # Up to 30 s: a start on a loaded machine (ctest runs other tests beside this one) is slow.
-    wait_for 300 is_active "$MAIN" || { fail "the main window did not come up active"; return 1; }
+    # Two waits, each ended by the state it waits for. First the program's own start, which a
+    # loaded machine slows down (ctest runs other tests beside this one, builds may run too):
+    # until openbox lists its main window, or the program has ended. Then openbox's activation
+    # of the listed window, which is openbox's work alone and comes at once.
+    if ! wait_for 900 app_up || _harness_gone "$APP_PID"; then
+        fail "the main window did not come up"
+        describe_desktop
+        return 1
+    fi
+    if ! wait_for 300 is_active "$MAIN"; then
+        fail "the main window came up but was not made active"
+        describe_desktop
+        return 1
+    fi
+}
+app_up() { shown "$MAIN" || _harness_gone "$APP_PID"; }
+
+# What the desktop looks like, for a failure's message: the program, the windows, the active one,
+# and the ends of the program's and openbox's output.
+describe_desktop() {
+    if _harness_gone "$APP_PID"; then echo "  the program has ended"; else echo "  the program runs"; fi
+    echo "  windows: $(wmctrl -l 2>&1 | tr '\n' '|')"
+    echo "  active: $(active_id) (main window: $(window_id "$MAIN"))"
+    echo "  program output: $(tail -n 5 "$WORK/app.log" | tr '\n' '|')"
+    echo "  openbox output: $(tail -n 20 "$WORK/openbox.log" | tr '\n' '|')"
 }
 
 # Keys as XTEST events, to the window that has the focus.
@@ -246,35 +275,37 @@ keyboard() {
 # Checks that the program has a working active window: one of its windows is active, not the main
 # window while a finding window holds it disabled, and keys reach it. Finding windows and message
 # boxes are left by Alt+F4, which openbox turns into a close request; then the main window's
-# shortcuts must work.
+# shortcuts must work. Each state is waited for, up to 5 s: on a loaded machine the program takes
+# a while to handle the burst, and openbox to make a window active once it lists it.
 check_working() {
     for _ in 1 2 3 4 5; do
         sleep 0.5
-        active=$(active_id)
-        pid=
-        [ -n "$active" ] && pid=$(xprop -id "$active" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')
-        if [ "$pid" != "$APP_PID" ]; then
+        if ! wait_for 50 program_active; then
             fail "$1: no window of the program is active"
             break
         fi
-        if [ "$active" = "$(window_id "$MAIN")" ]; then
-            shown "$INDEX" && fail "$1: the main window is active while the index window is shown"
-            break
+        if is_active "$MAIN"; then
+            # openbox lists a new window a moment before it makes it active.
+            if shown "$INDEX" && ! wait_for 50 main_not_over_index; then
+                fail "$1: the main window is active while the index window is shown"
+                break
+            fi
+            is_active "$MAIN" && break
         fi
         keys alt+F4
     done
-    wait_for 20 is_active "$MAIN" || fail "$1: the main window is not active in the end"
+    wait_for 50 is_active "$MAIN" || fail "$1: the main window is not active in the end"
     keys ctrl+l
-    wait_for 30 is_active "$INDEX" || { fail "$1: Ctrl+L does nothing"; return; }
+    wait_for 50 is_active "$INDEX" || { fail "$1: Ctrl+L does nothing"; return; }
     keys Tab Tab space
-    wait_for 30 gone "$INDEX" || fail "$1: keys do not reach the index window"
-    wait_for 30 is_active "$MAIN" || fail "$1: the main window is not active after ｷｬﾝｾﾙ"
+    wait_for 50 gone "$INDEX" || fail "$1: keys do not reach the index window"
+    wait_for 50 is_active "$MAIN" || fail "$1: the main window is not active after ｷｬﾝｾﾙ"
     # A search dialog left open after a hit stays; close it for the next burst.
     while shown "$SEARCH"; do
         keys ctrl+a
-        wait_for 30 is_active "$SEARCH" || { fail "$1: Ctrl+A does nothing"; return; }
+        wait_for 50 is_active "$SEARCH" || { fail "$1: Ctrl+A does nothing"; return; }
         keys alt+F4
-        wait_for 30 gone "$SEARCH" || { fail "$1: Alt+F4 leaves the search dialog"; return; }
+        wait_for 50 gone "$SEARCH" || { fail "$1: Alt+F4 leaves the search dialog"; return; }
     done
 }
 
@@ -329,7 +360,7 @@ enter_state() {
 taken_away() {
     CASE="$1 $2 in state $3"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     enter_state "$3"
     if id=$(window_id "$2") && [ -n "$id" ]; then
         xdotool "$1" "$id"
@@ -388,7 +419,7 @@ fits_on_screen() {
 screen_shrinks() {
     CASE="screen shrinks"
     start_desktop 1280x1024
-    start_app
+    start_app || { stop_desktop; return; }
     # A hit hides the index window; it comes back later on the smaller screen.
     keys ctrl+l
     wait_for 50 is_active "$INDEX" || fail "索引 did not come up active"

@@ -8,6 +8,11 @@
 // program does is checked through what it writes (two saved files), the clipboard as another
 // Wayland client reads it (wl-paste), the windows the compositor shows and its exit status.
 //
+// No key is pressed again until it works: a shortcut goes once, when its window is ready for it
+// (the window has the keyboard and its activated state, and the program has answered a ping sent
+// after that), and the module reports which window each key went to, so a key that the program
+// did not act on fails the test as a dropped key, with the window it reached.
+//
 // The expected files come from the same program started in this process on the offscreen
 // platform, with its save dialog answered by FakeDialogs.
 
@@ -24,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
@@ -91,6 +97,7 @@ public:
         m_runtime = scratch + QStringLiteral("/runtime");
         m_keysPath = scratch + QStringLiteral("/keys");
         m_reportPath = scratch + QStringLiteral("/focus");
+        m_inputPath = m_reportPath + QStringLiteral(".input"); // written by the module
         m_logPath = scratch + QStringLiteral("/weston.log");
         m_socket = QStringLiteral("vantrel-test-%1").arg(getpid());
         if (!QDir().mkpath(m_runtime) || chmod(QFile::encodeName(m_runtime), 0700) != 0 ||
@@ -195,7 +202,7 @@ public:
 
     // Waits until the compositor has given the keyboard focus to a window whose title `accepts`,
     // counting only reports after the last one this test has accepted.
-    bool waitForFocus(const std::function<bool(const QString&)>& accepts, int timeoutMs = kWaitMs)
+    bool waitForFocus(const std::function<bool(const QString&)>& accepts)
     {
         return QTest::qWaitFor(
             [&] {
@@ -215,13 +222,47 @@ public:
                 }
                 return false;
             },
-            timeoutMs);
+            kWaitMs);
     }
     bool waitForFocus(const QString& title)
     {
         return waitForFocus([&](const QString& t) { return t == title; });
     }
     const QString& lastFocus() const { return m_lastFocus; }
+
+    // Waits until the window titled `title` is ready for a key: it has the keyboard and its
+    // activated state, and its client has answered a ping sent after that, so it has handled its
+    // activation and all that came before. A key pressed from then on that the program does not
+    // act on was dropped by the program, not sent too early.
+    bool waitUntilReady(const QString& title)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QByteArray generation = QByteArray::number(++m_readyGeneration);
+                send("ready " + generation + '\n');
+                const QString answer = QStringLiteral("ready ") + QString::fromLatin1(generation);
+                std::optional<QString> ready;
+                const bool answered = QTest::qWaitFor(
+                    [&] {
+                        for (const QString& line : inputLines()) {
+                            if (line == answer || line.startsWith(answer + QLatin1Char(' ')))
+                                ready = line.mid(answer.size() + 1);
+                        }
+                        return ready.has_value();
+                    },
+                    5000);
+                return answered && ready == title;
+            },
+            kWaitMs);
+    }
+
+    // What the module reported of readiness and of the windows the keys went to, last first.
+    QString inputLog() const
+    {
+        QStringList lines = inputLines();
+        std::reverse(lines.begin(), lines.end());
+        return lines.mid(0, 12).join(QLatin1Char('\n'));
+    }
 
     // The windows shown now, as the compositor has them.
     QList<ShownWindow> windows()
@@ -290,11 +331,20 @@ public:
 
 private:
     QProcess m_weston;
-    QString m_runtime, m_keysPath, m_reportPath, m_logPath, m_socket;
+    QStringList inputLines() const
+    {
+        QFile input(m_inputPath);
+        if (!input.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(input.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QString m_runtime, m_keysPath, m_reportPath, m_inputPath, m_logPath, m_socket;
     int m_keys = -1;
     qsizetype m_seen = 0;
     QString m_lastFocus;
     int m_generation = 0;
+    int m_readyGeneration = 0;
 };
 
 const QString kMain = QStringLiteral("Vantrel用語");
@@ -323,14 +373,16 @@ private slots:
     void explicitPlatformWins();
 
 private:
-    // Starts the program under the compositor and waits until its main window has the keyboard.
+    // Starts the program under the compositor and waits until its main window has the keyboard
+    // and is ready for keys.
     bool startProgram(QProcess& program, const QProcessEnvironment& env);
-    // Ctrl+L or Ctrl+A, and waits until the finding window has the keyboard.
+    // Ctrl+L or Ctrl+A, pressed once the main window is ready for it, and waits until the finding
+    // window has the keyboard.
     bool openFindingWindow(const QString& title);
     // The finding window's cancel button by keys: two Tabs from the list or the search box.
     bool cancelByKeys();
-    // Ctrl+E, pressed again should it come before the main window has the keyboard; then the
-    // program must have ended with status 0.
+    // Ctrl+E, pressed once the main window is ready for it; then the program must have ended
+    // with status 0.
     void exitByKeys(QProcess& program);
     QString programOutput(QProcess& program) const;
     // The file the program saves with `label` on show, as the offscreen program writes it.
@@ -371,13 +423,15 @@ bool WaylandTest::startProgram(QProcess& program, const QProcessEnvironment& env
     if (!m_compositor->waitForFocus([](const QString& title) { return title.isEmpty(); }))
         return false;
     program.start(QStringLiteral(VANTREL_PROGRAM), {});
-    return program.waitForStarted(kWaitMs) && m_compositor->waitForFocus(kMain);
+    return program.waitForStarted(kWaitMs) && m_compositor->waitForFocus(kMain) &&
+           m_compositor->waitUntilReady(kMain);
 }
 
 QString WaylandTest::programOutput(QProcess& program) const
 {
     return QStringLiteral("program output:\n") + QString::fromLocal8Bit(program.readAll()) +
            QStringLiteral("\nlast focus: ") + m_compositor->lastFocus() +
+           QStringLiteral("\nreadiness and keys, last first:\n") + m_compositor->inputLog() +
            QStringLiteral("\nweston:\n") + m_compositor->log();
 }
 
@@ -467,9 +521,9 @@ void WaylandTest::keysSearchSaveAndClipboard()
     QVERIFY(offscreen.ok());
     QCOMPARE(QString::fromUtf8(pasted), offscreen.main->bannerText());
 
-    // wl-paste took the focus for a moment; Ctrl+E once the main window has it again. The
-    // window may report its old activated state before it has seen the focus come back, so a
-    // key that came too early is pressed again, as a user would.
+    // wl-paste took the focus for a moment; Ctrl+E once the main window has it again and is
+    // ready for it (the window may report its old activated state before it has seen the focus
+    // come back).
     QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
     exitByKeys(program);
 }
@@ -481,7 +535,7 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
     program.setProcessChannelMode(QProcess::MergedChannels);
     QVERIFY2(startProgram(program, m_compositor->clientEnvironment(m_scratch->path())),
              qPrintable(programOutput(program)));
-    // Ctrl+E once the main window has the keyboard, pressed again if it came too early.
+    // Ctrl+E once the main window has the keyboard and is ready for it.
     QVERIFY2(m_compositor->waitForFocus(kMain), qPrintable(programOutput(program)));
     exitByKeys(program);
 }
@@ -489,16 +543,13 @@ void WaylandTest::waylandIsTheDefaultWhereItRuns()
 bool WaylandTest::openFindingWindow(const QString& title)
 {
     // Qt takes a window as active only after a round trip to the compositor that follows the
-    // keyboard focus, so a shortcut pressed at once on a window just shown anew can come too
-    // early for it. Pressed again, it opens the window it opens; a finding window that is already
-    // up takes no action from these keys.
-    const auto accepts = [&](const QString& focus) { return focus == title; };
-    return QTest::qWaitFor(
-        [&] {
-            m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
-            return m_compositor->waitForFocus(accepts, 2000);
-        },
-        kWaitMs);
+    // keyboard focus, so a shortcut pressed at once on a window just shown anew could come too
+    // early for it: it is pressed once the main window is ready, and only once. Should the
+    // finding window not come, the program dropped the key (the input log says where it went).
+    if (!m_compositor->waitUntilReady(kMain))
+        return false;
+    m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
+    return m_compositor->waitForFocus(title);
 }
 
 bool WaylandTest::cancelByKeys()
@@ -511,13 +562,9 @@ bool WaylandTest::cancelByKeys()
 
 void WaylandTest::exitByKeys(QProcess& program)
 {
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     m_compositor->tap(KEY_E, KEY_LEFTCTRL);
-                     return program.waitForFinished(1000);
-                 },
-                 kWaitMs),
-             qPrintable(programOutput(program)));
+    QVERIFY2(m_compositor->waitUntilReady(kMain), qPrintable(programOutput(program)));
+    m_compositor->tap(KEY_E, KEY_LEFTCTRL);
+    QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }

@@ -22,7 +22,17 @@
  * that state, and may set its title, a little after it got the keyboard, so a test that waits for
  * a window asks again until it comes. The window list has one line a window:
  * "window X Y W H STATES TITLE", its place and size as the client last committed them and STATES
- * one of "-", "maximized", "fullscreen", "maximized,fullscreen". */
+ * one of "-", "maximized", "fullscreen", "maximized,fullscreen".
+ *
+ * Two more commands tell a key that came too early from one the client dropped. Their answers go,
+ * one line each, to the file VANTREL_SEAT_REPORT.input:
+ *   ready N        once the window that has the keyboard has taken on its activated state, the
+ *                  compositor pings its client and waits for the pong; the answer "ready N TITLE"
+ *                  then says that the client has handled everything sent before, its activation
+ *                  too, so a key sent from now on finds the window active ("ready N" alone: no
+ *                  window has the keyboard and its activated state, or it lost them meanwhile)
+ *   press CODE     answered by "key CODE TITLE": the key went to that window, which had the
+ *                  keyboard and its activated state ("key CODE" alone: to no such window) */
 
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
@@ -56,28 +66,115 @@ struct test_seat {
 	struct wl_listener focus_listener;
 	int keys;
 	FILE *report;
+	FILE *input;
+	/* The pending "ready": its generation, the client pinged, whether our own ping is out
+	 * (one of the shell's may be out first), and the timer that watches for the pong. */
+	char ready_generation[32];
+	struct weston_desktop_client *ready_client;
+	bool ready_pinged;
+	struct wl_event_source *ready_timer;
 	char *windows_path;
 	char line[256];
 	size_t used;
 };
 
+/* The window that has the keyboard and has taken on its activated state (the client has acked
+ * the state and committed it), and its title; NULL when there is none. */
+static const char *
+focused_window(struct test_seat *ts, struct weston_desktop_surface **desktop_out)
+{
+	struct weston_keyboard *keyboard = weston_seat_get_keyboard(&ts->seat);
+	struct weston_desktop_surface *desktop;
+	const char *title;
+
+	if (!keyboard || !keyboard->focus)
+		return NULL;
+	desktop = weston_surface_get_desktop_surface(keyboard->focus);
+	if (!desktop || !weston_desktop_surface_get_activated(desktop))
+		return NULL;
+	title = weston_desktop_surface_get_title(desktop);
+	if (title && desktop_out)
+		*desktop_out = desktop;
+	return title;
+}
+
 static void
 report_focus(struct wl_listener *listener, void *data)
 {
 	struct test_seat *ts = wl_container_of(listener, ts, focus_listener);
-	struct weston_keyboard *keyboard = data;
-	const char *title = NULL;
+	const char *title = focused_window(ts, NULL);
+	(void)data;
 
-	if (keyboard->focus) {
-		struct weston_desktop_surface *desktop =
-			weston_surface_get_desktop_surface(keyboard->focus);
-		/* A window counts once it has taken on its activated state: the client has then
-		 * seen the activation, and keys sent from now on find it active. */
-		if (desktop && weston_desktop_surface_get_activated(desktop))
-			title = weston_desktop_surface_get_title(desktop);
-	}
 	fprintf(ts->report, title ? "focus %s\n" : "focus\n", title);
 	fflush(ts->report);
+}
+
+static void
+ready_answer(struct test_seat *ts, const char *title)
+{
+	fprintf(ts->input, title ? "ready %s %s\n" : "ready %s\n", ts->ready_generation, title);
+	fflush(ts->input);
+	ts->ready_client = NULL;
+	wl_event_source_timer_update(ts->ready_timer, 0);
+}
+
+/* Runs until the client of the focused window has answered a ping of ours. A ping that is out
+ * already (the shell's) is waited for first, as it may have gone before the activation. A window
+ * that loses the keyboard or its activated state meanwhile ends the wait: not ready. The focused
+ * window's client is alive, so it is asked only while it still has that window. */
+static int
+ready_tick(void *data)
+{
+	struct test_seat *ts = data;
+	struct weston_desktop_surface *desktop = NULL;
+	const char *title = focused_window(ts, &desktop);
+
+	if (!title || weston_desktop_surface_get_client(desktop) != ts->ready_client) {
+		ready_answer(ts, NULL);
+		return 0;
+	}
+	/* 0: no ping was out, and one goes now; 1: a ping is still out. */
+	switch (weston_desktop_client_ping(ts->ready_client)) {
+	case 0:
+		if (ts->ready_pinged) {
+			ready_answer(ts, title);
+			return 0;
+		}
+		ts->ready_pinged = true;
+		break;
+	case 1:
+		break;
+	default:
+		ready_answer(ts, NULL);
+		return 0;
+	}
+	wl_event_source_timer_update(ts->ready_timer, 5);
+	return 0;
+}
+
+static void
+ready_start(struct test_seat *ts, const char *generation)
+{
+	struct weston_desktop_surface *desktop = NULL;
+
+	snprintf(ts->ready_generation, sizeof ts->ready_generation, "%s", generation);
+	if (!focused_window(ts, &desktop)) {
+		ready_answer(ts, NULL);
+		return;
+	}
+	ts->ready_client = weston_desktop_surface_get_client(desktop);
+	ts->ready_pinged = false;
+	ready_tick(ts);
+}
+
+static void
+press_key(struct test_seat *ts, const struct timespec *now, unsigned int code)
+{
+	const char *title = focused_window(ts, NULL);
+
+	fprintf(ts->input, title ? "key %u %s\n" : "key %u\n", code, title);
+	fflush(ts->input);
+	notify_key(&ts->seat, now, code, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
 }
 
 /* The shown window with that title; NULL when there is none. */
@@ -203,8 +300,7 @@ run_line(struct test_seat *ts, const char *line)
 
 	weston_compositor_get_time(&now);
 	if (sscanf(line, "press %u", &code) == 1)
-		notify_key(&ts->seat, &now, code, WL_KEYBOARD_KEY_STATE_PRESSED,
-			   STATE_UPDATE_AUTOMATIC);
+		press_key(ts, &now, code);
 	else if (sscanf(line, "release %u", &code) == 1)
 		notify_key(&ts->seat, &now, code, WL_KEYBOARD_KEY_STATE_RELEASED,
 			   STATE_UPDATE_AUTOMATIC);
@@ -214,6 +310,8 @@ run_line(struct test_seat *ts, const char *line)
 		report_focus(&ts->focus_listener, weston_seat_get_keyboard(&ts->seat));
 	else if (strncmp(line, "windows ", 8) == 0)
 		write_windows(ts, line + 8);
+	else if (strncmp(line, "ready ", 6) == 0)
+		ready_start(ts, line + 6);
 	else if (sscanf(line, "resize %d %d %n", &w, &h, &n) == 2 && n > 0)
 		shell_request(ts, "resize", w, h, line + n);
 	else if (sscanf(line, "%15s %n", what, &n) == 1 && n > 0 &&
@@ -253,6 +351,7 @@ wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
 {
 	const char *keys = getenv("VANTREL_SEAT_KEYS");
 	const char *report = getenv("VANTREL_SEAT_REPORT");
+	char *input;
 	struct test_seat *ts;
 	struct weston_keyboard *keyboard;
 	(void)argc;
@@ -270,10 +369,16 @@ wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
 	if (!ts->windows_path)
 		return -1;
 	sprintf(ts->windows_path, "%s.windows", report);
+	input = malloc(strlen(report) + sizeof ".input");
+	if (!input)
+		return -1;
+	sprintf(input, "%s.input", report);
 	/* Read and write, so the FIFO never reports an end while no writer has it open. */
 	ts->keys = open(keys, O_RDWR | O_NONBLOCK | O_CLOEXEC);
 	ts->report = fopen(report, "we");
-	if (ts->keys < 0 || !ts->report) {
+	ts->input = fopen(input, "we");
+	free(input);
+	if (ts->keys < 0 || !ts->report || !ts->input) {
 		weston_log("test seat: cannot open %s or %s: %s\n", keys, report, strerror(errno));
 		return -1;
 	}
@@ -287,5 +392,9 @@ wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
 
 	wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), ts->keys,
 			     WL_EVENT_READABLE, read_keys, ts);
+	ts->ready_timer = wl_event_loop_add_timer(wl_display_get_event_loop(compositor->wl_display),
+						  ready_tick, ts);
+	if (!ts->ready_timer)
+		return -1;
 	return 0;
 }
