@@ -1,5 +1,7 @@
 #include "ModalDialogs.h"
 
+#include <QScopeGuard>
+
 ModalDialogs::ModalDialogs(Dialogs& dialogs)
     : m_dialogs(dialogs)
 {
@@ -7,19 +9,11 @@ ModalDialogs::ModalDialogs(Dialogs& dialogs)
 
 template <typename Call> auto ModalDialogs::counted(Call call)
 {
-    struct Count {
-        ModalDialogs& dialogs;
-        explicit Count(ModalDialogs& d)
-            : dialogs(d)
-        {
-            ++dialogs.m_open;
-        }
-        ~Count()
-        {
-            if (--dialogs.m_open == 0)
-                emit dialogs.allClosed();
-        }
-    } count(*this);
+    ++m_open;
+    const auto closed = qScopeGuard([this] {
+        if (--m_open == 0)
+            emit allClosed();
+    });
     return call();
 }
 

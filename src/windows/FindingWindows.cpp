@@ -4,9 +4,7 @@
 #include "OutsideChanges.h"
 #include "SAKUIN.h"
 #include "SearchQuery.h"
-#include "TermLookup.h"
 #include "TermSearch.h"
-#include "Utf16Text.h"
 #include "WindowGroup.h"
 #include "ZENBU1.h"
 
@@ -130,11 +128,8 @@ void FindingWindows::closeAll()
 void FindingWindows::showTerm(const QString& term)
 {
     const QString folded = SearchQuery::folded(term);
-    const std::u16string_view headword = toView(folded);
-    if (const dictionary::TermEntry* entry = dictionary::findByHeadword(headword)) {
-        dictionary::showEntry(*this, *entry, headword);
+    if (TermSearch::showHeadword(*this, folded))
         return;
-    }
     // A miss says so whatever is on show (the search box empties the fields first; a term from
     // outside leaves them alone), over the window that takes input: a message box over the
     // disabled main window would be disabled with it, and could not be answered.

@@ -12,10 +12,13 @@ struct TermEntry;
 
 namespace TermSearch {
 
-// The search by headword, wherever the text comes from (the search dialog's box, a term given to
-// the program from outside): looks the already folded `text` up by its exact headword and puts a
-// hit on show in `term`; then, when the explanation field is empty, says in a message box over
-// `parent` that `text` was not found. Gives the entry found, or nullptr.
+// Looks the already folded `text` up by its exact headword and puts a hit on show in `term`.
+// Gives the entry found, or nullptr; a miss changes nothing.
+const dictionary::TermEntry* showHeadword(ShownTerm& term, const QString& text);
+
+// The search dialog's search: showHeadword, then, when the explanation field is empty (typing
+// empties it), says in a message box over `parent` that `text` was not found. Gives the entry
+// found, or nullptr.
 const dictionary::TermEntry* lookUp(ShownTerm& term, Dialogs& dialogs, const QString& text,
                                     QWidget* parent);
 
