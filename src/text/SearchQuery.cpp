@@ -14,6 +14,11 @@ QString folded(QString text)
     return text;
 }
 
+QString foldedWords(const QStringList& words)
+{
+    return folded(words.join(QLatin1Char(' '))).simplified();
+}
+
 QString shownInMessage(const QString& query)
 {
     constexpr qsizetype kShown = 40;
