@@ -42,30 +42,37 @@ void ApplicationService::setRequests(OutsideRequests* requests)
 
 void ApplicationService::Activate(const QVariantMap& platformData)
 {
-    deliver({std::nullopt, false, frontOf(platformData)});
+    deliver({std::nullopt, false, frontOf(platformData), std::nullopt});
 }
 
 void ApplicationService::Open(const QStringList& uris, const QVariantMap& platformData)
 {
     Q_UNUSED(uris);
-    deliver({std::nullopt, false, frontOf(platformData)});
+    deliver({std::nullopt, false, frontOf(platformData), std::nullopt});
 }
 
 void ApplicationService::ActivateAction(const QString& action, const QVariantList& parameter,
                                         const QVariantMap& platformData)
 {
-    if (action == BusNames::showTerm()) {
+    if (action == BusNames::showTerm() || action == BusNames::search()) {
         // One string; it may arrive wrapped in a variant, as "av" carries it.
-        QVariant term = parameter.value(0);
-        if (term.metaType() == QMetaType::fromType<QDBusVariant>())
-            term = term.value<QDBusVariant>().variant();
-        if (parameter.size() != 1 || term.metaType() != QMetaType::fromType<QString>()) {
-            refuse(QStringLiteral("show-term takes one string, the term"));
+        QVariant text = parameter.value(0);
+        if (text.metaType() == QMetaType::fromType<QDBusVariant>())
+            text = text.value<QDBusVariant>().variant();
+        if (parameter.size() != 1 || text.metaType() != QMetaType::fromType<QString>()) {
+            refuse(action == BusNames::search()
+                       ? QStringLiteral("search takes one string, the text for the search box")
+                       : QStringLiteral("show-term takes one string, the term"));
             return;
         }
-        deliver({term.toString(), false, frontOf(platformData)});
+        Early request{std::nullopt, false, frontOf(platformData), std::nullopt};
+        if (action == BusNames::search())
+            request.searchText = text.toString();
+        else
+            request.term = text.toString();
+        deliver(request);
     } else if (action == BusNames::showSelection()) {
-        deliver({std::nullopt, true, frontOf(platformData)});
+        deliver({std::nullopt, true, frontOf(platformData), std::nullopt});
     } else {
         refuse(QStringLiteral("no such action: %1").arg(action.left(100)));
     }
@@ -78,6 +85,8 @@ void ApplicationService::deliver(const Early& request)
     Early bounded = request;
     if (bounded.term)
         bounded.term = bounded.term->left(OutsideRequests::kLongestTerm);
+    if (bounded.searchText)
+        bounded.searchText = bounded.searchText->left(OutsideRequests::kLongestTerm);
     QMetaObject::invokeMethod(
         this, [this, bounded] { carryOut(bounded); }, Qt::QueuedConnection);
 }
@@ -90,6 +99,8 @@ void ApplicationService::carryOut(const Early& request)
     }
     if (request.selection)
         m_requests->showSelection(request.front);
+    else if (request.searchText)
+        m_requests->openSearch(*request.searchText, request.front);
     else if (request.term)
         m_requests->showTerm(*request.term, request.front);
     else

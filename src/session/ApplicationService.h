@@ -19,6 +19,7 @@
 //   Open(uris, platform_data)                    the same; the program opens no files
 //   ActivateAction("show-term", [term], platform_data)    look the term up
 //   ActivateAction("show-selection", [], platform_data)   look the selected text up
+//   ActivateAction("search", [text], platform_data)       the search dialog, with the text typed
 // platform_data may carry "desktop-startup-id" (X11) and "activation-token" (Wayland). Every call
 // is answered at once, and what it asks for is done afterwards, from the event loop, by
 // OutsideRequests, which may make it wait for a dialog. A call that arrives before the windows are
@@ -51,6 +52,7 @@ private:
         std::optional<QString> term;
         bool selection = false;
         OutsideRequests::Front front;
+        std::optional<QString> searchText;
     };
     void deliver(const Early& request);
     void carryOut(const Early& request);

@@ -27,5 +27,30 @@ inline QString showSelection()
 {
     return QStringLiteral("show-selection");
 }
+// The search dialog opened with a text in its box, as if typed there (one string).
+inline QString search()
+{
+    return QStringLiteral("search");
+}
+
+// The search service (vantrel --search-service): a bus name of its own, so that the desktop's
+// search starts it, and not the windows, and one object path for each desktop's interface.
+inline QString searchService()
+{
+    return QStringLiteral("jp.vantrel.Yougo.SearchProvider");
+}
+inline QString gnomeSearchPath()
+{
+    return QStringLiteral("/jp/vantrel/Yougo/SearchProvider");
+}
+inline QString krunnerPath()
+{
+    return QStringLiteral("/jp/vantrel/Yougo/KRunner");
+}
+// The icon that the desktop shows beside each result: the program's, by its application id.
+inline QString iconName()
+{
+    return QStringLiteral("jp.vantrel.Yougo");
+}
 
 } // namespace BusNames

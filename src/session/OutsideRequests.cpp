@@ -38,6 +38,11 @@ void OutsideRequests::showSelection(const Front& front)
     handle({Request::Selection, {}, front});
 }
 
+void OutsideRequests::openSearch(const QString& text, const Front& front)
+{
+    handle({Request::Search, text.left(kLongestTerm), front});
+}
+
 void OutsideRequests::stop()
 {
     m_stopped = true;
@@ -57,6 +62,11 @@ void OutsideRequests::handle(Request request)
         return;
     }
     if (request.kind == Request::Activate) {
+        bringToFront(request.front);
+        return;
+    }
+    if (request.kind == Request::Search) {
+        m_finders.openSearchWith(request.term);
         bringToFront(request.front);
         return;
     }

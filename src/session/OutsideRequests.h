@@ -10,7 +10,8 @@ class ModalDialogs;
 class QWidget;
 
 // What other programs ask of the running program, whoever carries it (the session bus, or the
-// command line at start-up): come to the front, look a term up, look the selected text up.
+// command line at start-up): come to the front, look a term up, look the selected text up, open
+// the search dialog with a text typed in (the desktop's search hands over what the user typed).
 //
 // A term is looked up as the search dialog looks up the same text typed into its box, through
 // FindingWindows::showTerm: a hit is put on show as a search hit, a miss gives the not-found
@@ -43,14 +44,17 @@ public:
     void activate(const Front& front);                      // only to the front
     void showTerm(const QString& term, const Front& front); // the term, then to the front
     void showSelection(const Front& front); // the primary selection (else the clipboard)'s text
-    void stop();                            // the program ends: nothing more is done
+    // The search dialog opened as its menu item opens it, with `text` typed into its box, then
+    // to the front.
+    void openSearch(const QString& text, const Front& front);
+    void stop(); // the program ends: nothing more is done
 
     // Whether a request waits for a modal dialog to close.
     bool isWaiting() const { return m_waiting.has_value(); }
 
 private:
     struct Request {
-        enum Kind { Activate, Term, Selection } kind;
+        enum Kind { Activate, Term, Selection, Search } kind;
         QString term;
         Front front;
     };

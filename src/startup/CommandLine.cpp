@@ -47,7 +47,8 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
     const QCommandLineOption lookup(QStringList{QStringLiteral("l"), QStringLiteral("lookup")},
                                     QString(), QStringLiteral("term"));
     const QCommandLineOption selection(QStringLiteral("selection"));
-    parser.addOptions({help, version, lookup, selection, platform, display});
+    const QCommandLineOption searchService(QStringLiteral("search-service"));
+    parser.addOptions({help, version, lookup, selection, searchService, platform, display});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -101,10 +102,17 @@ CommandLine::CommandLine(const QStringList& arguments, bool japanese)
                           : QStringLiteral("--selection takes no term"));
         return;
     }
+    if (parser.isSet(searchService) &&
+        (!terms.isEmpty() || parser.isSet(lookup) || parser.isSet(selection))) {
+        refuse(m_japanese ? QStringLiteral("--search-service には用語を指定できません")
+                          : QStringLiteral("--search-service takes no term"));
+        return;
+    }
     if (parser.isSet(lookup)) {
         lookUp(terms.first());
         return;
     }
+    m_searchService = parser.isSet(searchService);
     m_selection = parser.isSet(selection);
     if (!terms.isEmpty())
         m_term = terms.first();
@@ -158,12 +166,14 @@ QString CommandLine::usageLine() const
     return m_japanese ? QStringLiteral("使い方: %1 [オプション]\n"
                                        "        %1 [オプション] <用語>\n"
                                        "        %1 --selection\n"
-                                       "        %1 --lookup <用語>\n")
+                                       "        %1 --lookup <用語>\n"
+                                       "        %1 --search-service\n")
                             .arg(kName)
                       : QStringLiteral("Usage: %1 [options]\n"
                                        "       %1 [options] <term>\n"
                                        "       %1 --selection\n"
-                                       "       %1 --lookup <term>\n")
+                                       "       %1 --lookup <term>\n"
+                                       "       %1 --search-service\n")
                             .arg(kName);
 }
 
@@ -187,6 +197,10 @@ QString CommandLine::helpText() const
                    "                      解説を 1 行ずつ表示して終了します。終了ステータスは、\n"
                    "                      見つかれば 0、見つからなければ 1、使い方の誤りなら 2\n"
                    "                      です。\n"
+                   "  --search-service    ウィンドウを開かずに、デスクトップの検索（GNOME の\n"
+                   "                      検索プロバイダー、KDE の KRunner）に用語の候補を\n"
+                   "                      返すサービスとして動きます。セッションバスが起動し、\n"
+                   "                      しばらく呼ばれなければ終了します。\n"
                    "  -platform <名前>    Qt のプラットフォームプラグインを選びます（wayland\n"
                    "                      または X11 の xcb）。指定しなければ Wayland "
                    "のセッション\n"
@@ -216,6 +230,10 @@ QString CommandLine::helpText() const
                "                       headword, reading and explanation, one a line, and exit.\n"
                "                       The exit status is 0 when the term was found, 1 when it\n"
                "                       was not, 2 on a usage error.\n"
+               "  --search-service     Run without a window as the service that answers the\n"
+               "                       desktop's search (GNOME Shell's search provider, KDE's\n"
+               "                       KRunner) with matching terms. The session bus starts it;\n"
+               "                       it ends after some seconds without calls.\n"
                "  -platform <name>     Use the Qt platform plugin <name>: wayland, or xcb for "
                "X11.\n"
                "                       Without it the program uses wayland in a Wayland session\n"

@@ -30,6 +30,8 @@ public:
     const std::optional<QString>& term() const { return m_term; }
     // --selection: the selected text (else the clipboard's) is the term to look up.
     bool selection() const { return m_selection; }
+    // --search-service: the headless service for the desktop's search, with no window.
+    bool searchService() const { return m_searchService; }
     // The platform plugin named by -platform, or empty.
     const QString& platform() const { return m_platform; }
     // The X11 display named by -display, or empty.
@@ -50,6 +52,7 @@ private:
     QString m_display;
     std::optional<QString> m_term;
     bool m_selection = false;
+    bool m_searchService = false;
     bool m_ends = false;
     int m_exitCode = 0;
     QString m_output;

@@ -5,6 +5,7 @@
 #include "PlatformStart.h"
 #include "PrinterSearch.h"
 #include "RunningCopy.h"
+#include "SearchService.h"
 #include "SessionBusProbe.h"
 #include "StartUp.h"
 #include "SystemDialogs.h"
@@ -12,6 +13,7 @@
 #include "Vantrel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QTimer>
 
@@ -60,6 +62,41 @@ void sayRefused(const QString& why, bool japanese)
           stderr);
 }
 
+// --search-service: the desktop's search answered with no window and no display, so the process
+// makes only the core application object and never touches a window system. It ends by itself
+// once it has had no calls for a while (SearchService).
+int runSearchService(char* programName, bool japanese)
+{
+    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
+    const bool busUsable =
+        bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+    SearchService::Start started = SearchService::Start::Unusable;
+    int exitCode = 1;
+    if (busUsable) {
+        // Qt's own options are no business of the service: it sees the program name alone.
+        int argc = 1;
+        char* argv[] = {programName, nullptr};
+        QCoreApplication app(argc, argv);
+        SearchService service(QDBusConnection::sessionBus(), SearchService::idleFromEnvironment());
+        started = service.start(kCallBoundMs);
+        if (started == SearchService::Start::Owner) {
+            QObject::connect(&service, &SearchService::finished, &app, &QCoreApplication::quit);
+            exitCode = QCoreApplication::exec();
+        }
+    }
+    if (started == SearchService::Start::Owner)
+        return exitCode;
+    if (started == SearchService::Start::Taken)
+        write(japanese ? QStringLiteral("vantrel: 検索サービスはすでに動いています\n")
+                       : QStringLiteral("vantrel: the search service runs already\n"),
+              stderr);
+    else
+        write(japanese ? QStringLiteral("vantrel: セッションバスに接続できません\n")
+                       : QStringLiteral("vantrel: cannot reach the session bus\n"),
+              stderr);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -77,6 +114,8 @@ int main(int argc, char* argv[])
     const CommandLine commandLine(arguments, japanese);
     if (commandLine.ends())
         return answer(commandLine, japanese);
+    if (commandLine.searchService())
+        return runSearchService(argv[0], japanese);
 
     // The session bus is probed, within its bound, before anything of Qt's can wait on it. Where
     // it answers, a copy that already runs takes the request, and this start ends there, with no

@@ -57,6 +57,12 @@ SearchBox::SearchBox(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &SearchBox::typing);
 }
 
+void SearchBox::typeIn(const QString& text)
+{
+    emit typing();
+    setText(SearchQuery::folded(text.left(kMaxLength)));
+}
+
 void SearchBox::keyPressEvent(QKeyEvent* event)
 {
     if (deliversCharacter(event))

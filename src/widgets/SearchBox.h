@@ -17,6 +17,10 @@ public:
 
     explicit SearchBox(QWidget* parent);
 
+    // `text` replaces the box's text as typed text does: typing() first, then folded and cut at
+    // kMaxLength.
+    void typeIn(const QString& text);
+
 signals:
     void typing();
 

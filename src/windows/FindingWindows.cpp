@@ -75,6 +75,12 @@ void FindingWindows::openSearch()
     m_host.setMainEnabled(false);
 }
 
+void FindingWindows::openSearchWith(const QString& text)
+{
+    openSearch();
+    m_search->typeIn(text);
+}
+
 void FindingWindows::hideIndex()
 {
     if (!m_index || !m_index->isVisible())

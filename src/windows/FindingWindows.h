@@ -35,8 +35,10 @@ public:
     SAKUIN* indexWindow() const;  // nullptr while it does not exist
     ZENBU1* searchDialog() const; // nullptr while it does not exist
 
-    void openIndex();     // the index item: show SAKUIN in front, then disable the main window
-    void openSearch();    // the phrase-search item: show ZENBU1 in front, then disable
+    void openIndex();  // the index item: show SAKUIN in front, then disable the main window
+    void openSearch(); // the phrase-search item: show ZENBU1 in front, then disable
+    // openSearch, then `text` in the search box as if typed there (which empties the fields)
+    void openSearchWith(const QString& text);
     void hideIndex();     // after a hit: hide SAKUIN, keeping all its state
     void cancelIndex();   // SAKUIN's ｷｬﾝｾﾙ: destroy it and enable the main window
     void cancelSearch();  // ZENBU1's キャンセル: destroy it; enable the main window unless the

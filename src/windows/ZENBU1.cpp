@@ -111,6 +111,12 @@ void ZENBU1::createControls()
     connect(Command3, &QPushButton::clicked, this, &ZENBU1::indexRequested);
 }
 
+void ZENBU1::typeIn(const QString& text)
+{
+    Text1->typeIn(text);
+    Text1->setFocus();
+}
+
 void ZENBU1::search()
 {
     if (const dictionary::TermEntry* entry =

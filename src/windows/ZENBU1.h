@@ -23,6 +23,10 @@ class ZENBU1 : public QWidget {
 public:
     ZENBU1(ShownTerm& term, Dialogs& dialogs);
 
+    // `text` replaces the search box's text as if the user had typed it: folded as typing folds
+    // it, and the main window's fields emptied. The search itself waits for the search button.
+    void typeIn(const QString& text);
+
 signals:
     void cancelled();      // キャンセル, or a close request from the window system
     void indexRequested(); // 索引: hand over to the index window
