@@ -2,7 +2,9 @@
 # Validates the launcher (.desktop) and the AppStream metainfo with the freedesktop tools, and
 # checks that both name the program, its icon and each other by the application id; that the
 # launcher lets desktops start the program through the session bus, whose service file names the
-# same id, and offers the look-up of the selected word as an action.
+# same id, and offers the look-up of the selected word as an action; and that the desktops' search
+# finds the search service: GNOME Shell's provider file and KRunner's runner file with the keys
+# the shells read, naming the service's bus name and object paths, which its service file starts.
 # Usage: check-launcher-files.sh PACKAGING-DIR APP-ID
 set -eu
 dir=$1
@@ -10,6 +12,9 @@ id=$2
 desktop="$dir/$id.desktop"
 metainfo="$dir/$id.metainfo.xml"
 service="$dir/$id.service.in"
+provider="$dir/$id.search-provider.ini"
+runner="$dir/$id.krunner.desktop"
+search_service="$dir/$id.SearchProvider.service.in"
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -24,7 +29,7 @@ need() {
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 
-for f in "$desktop" "$metainfo" "$service"; do
+for f in "$desktop" "$metainfo" "$service" "$provider" "$runner" "$search_service"; do
     [ -f "$f" ] || { echo "FAIL: $f is missing" >&2; exit 1; }
 done
 
@@ -72,5 +77,30 @@ grep -qF '<summary xml:lang="ja">' "$metainfo" ||
     fail "$(basename "$metainfo") has no Japanese summary"
 grep -qF '<release version="1.0"' "$metainfo" || fail "$(basename "$metainfo") has no release 1.0"
 
+# The search service: its own bus name, which its service file starts in its headless mode.
+has_line "$search_service" "[D-BUS Service]"
+has_line "$search_service" "Name=$id.SearchProvider"
+has_line "$search_service" "Exec=@VANTREL_EXEC@ --search-service"
+# GNOME Shell reads the group [Shell Search Provider]: the launcher it belongs to (which must
+# exist under that id), the bus name and object path, and version 2 of the interface.
+group=$(sed -n '1p' "$provider")
+[ "$group" = "[Shell Search Provider]" ] || fail "$(basename "$provider") begins with $group"
+has_line "$provider" "DesktopId=$id.desktop"
+has_line "$provider" "BusName=$id.SearchProvider"
+has_line "$provider" "ObjectPath=/jp/vantrel/Yougo/SearchProvider"
+has_line "$provider" "Version=2"
+[ "$(grep -c '=' "$provider")" -eq 4 ] || fail "$(basename "$provider") holds keys besides the four"
+# KRunner's D-Bus runner: a desktop entry that desktop-file-validate accepts, with the plugin's
+# name, the D-Bus API and the service and path it calls.
+report=$(desktop-file-validate "$runner" 2>&1) || fail "desktop-file-validate rejects $runner"
+[ -z "$report" ] || fail "desktop-file-validate reports on $runner:
+$report"
+for line in "Type=Service" "X-KDE-ServiceTypes=Plasma/Runner" "X-Plasma-API=DBus" \
+    "X-Plasma-DBusRunner-Service=$id.SearchProvider" \
+    "X-Plasma-DBusRunner-Path=/jp/vantrel/Yougo/KRunner" "X-KDE-PluginInfo-Name=$id" \
+    "X-KDE-PluginInfo-EnabledByDefault=true" "Icon=$id" "Name[ja]=Vantrel用語"; do
+    has_line "$runner" "$line"
+done
+
 [ "$failures" -eq 0 ] || exit 1
-echo "launcher and metainfo of $id are valid"
+echo "launcher, metainfo, search provider and runner files of $id are valid"

@@ -75,7 +75,8 @@ if [ -f "$desktop" ]; then
     done
 fi
 
-# The session bus starts the installed program by its bus name, the launcher's id.
+# The session bus starts the installed program by its bus name, the launcher's id, and its search
+# service by a name of its own.
 service="$root/usr/share/dbus-1/services/$id.service"
 if [ ! -f "$service" ]; then
     fail "usr/share/dbus-1/services/$id.service is missing"
@@ -83,6 +84,22 @@ else
     grep -qxF "Name=$id" "$service" || fail "the service file does not name $id"
     grep -qxF "Exec=/usr/bin/vantrel" "$service" || fail "the service file does not run /usr/bin/vantrel: $(grep '^Exec=' "$service")"
 fi
+search_service="$root/usr/share/dbus-1/services/$id.SearchProvider.service"
+if [ ! -f "$search_service" ]; then
+    fail "usr/share/dbus-1/services/$id.SearchProvider.service is missing"
+else
+    grep -qxF "Name=$id.SearchProvider" "$search_service" ||
+        fail "the search service file does not name $id.SearchProvider"
+    grep -qxF "Exec=/usr/bin/vantrel --search-service" "$search_service" ||
+        fail "the search service file does not run /usr/bin/vantrel --search-service"
+fi
+# Where GNOME Shell and KRunner look for search providers and D-Bus runners.
+provider="$root/usr/share/gnome-shell/search-providers/$id.search-provider.ini"
+[ -f "$provider" ] && grep -qxF "BusName=$id.SearchProvider" "$provider" ||
+    fail "usr/share/gnome-shell/search-providers/$id.search-provider.ini is missing or names another bus name"
+runner="$root/usr/share/krunner/dbusplugins/$id.desktop"
+[ -f "$runner" ] && grep -qxF "X-Plasma-DBusRunner-Service=$id.SearchProvider" "$runner" ||
+    fail "usr/share/krunner/dbusplugins/$id.desktop is missing or names another service"
 
 # Debian's documentation: the copyright file in the machine-readable format, the changelog and
 # the manual pages compressed, and a manual page that man can format without a warning.
@@ -161,4 +178,4 @@ elif [ "${CI:-}" = true ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$deb") holds the program, launcher, D-Bus service file, metainfo, icons, manual pages, copyright, changelog and bash completion; lintian is clean; Depends: $depends"
+echo "$(basename "$deb") holds the program, launcher, both D-Bus service files, search provider, runner, metainfo, icons, manual pages, copyright, changelog and bash completion; lintian is clean; Depends: $depends"
