@@ -112,6 +112,8 @@ private slots:
     void otherPlatformFailureEndsCleanly_data();
     void otherPlatformFailureEndsCleanly();
     void noFontWordWhereJapaneseFontsAreInstalled();
+    void searchServiceWithoutBusEnds_data();
+    void searchServiceWithoutBusEnds();
 };
 
 void StartupTest::languageFollowsTheLocale_data()
@@ -161,7 +163,9 @@ void StartupTest::helpAndVersion_data()
                        "-platform <name>",
                        "-display <display>",
                        "vantrel [options] <term>",
-                       "-l, --lookup <term>  Look <term> up without opening a window"};
+                       "-l, --lookup <term>  Look <term> up without opening a window",
+                       "vantrel --search-service",
+                       "--search-service     Run without a window as the service"};
     QTest::newRow("-h, no locale")
         << QStringList{"-h"} << QStringList{} << QStringList{"Usage: vantrel [options]"};
     QTest::newRow("--help, Japanese") << QStringList{"--help"} << ja
@@ -170,7 +174,9 @@ void StartupTest::helpAndVersion_data()
                                                      "-platform <名前>",
                                                      "-display <表示先>",
                                                      "vantrel [オプション] <用語>",
-                                                     "-l, --lookup <用語> ウィンドウを開かずに"};
+                                                     "-l, --lookup <用語> ウィンドウを開かずに",
+                                                     "vantrel --search-service",
+                                                     "--search-service    ウィンドウを開かずに"};
     QTest::newRow("--help, LC_ALL Japanese over LANG")
         << QStringList{"--help"} << QStringList{"LC_ALL=ja_JP.UTF-8", "LANG=C"}
         << QStringList{"使い方: vantrel [オプション]"};
@@ -270,6 +276,13 @@ void StartupTest::otherArgumentsAreRefused_data()
     QTest::newRow("--selection and --lookup, Japanese")
         << QStringList{"--lookup", "SCSI", "--selection"} << QStringLiteral("ja_JP.UTF-8")
         << QStringLiteral("vantrel: --selection には用語を指定できません\n");
+    // The search service answers the desktop; it takes nothing to look up itself.
+    QTest::newRow("--search-service and a term")
+        << QStringList{"--search-service", "SCSI"} << QStringLiteral("C")
+        << QStringLiteral("vantrel: --search-service takes no term\n");
+    QTest::newRow("--search-service and --selection, Japanese")
+        << QStringList{"--selection", "--search-service"} << QStringLiteral("ja_JP.UTF-8")
+        << QStringLiteral("vantrel: --search-service には用語を指定できません\n");
 }
 
 void StartupTest::otherArgumentsAreRefused()
@@ -566,6 +579,33 @@ void StartupTest::noFontWordWhereJapaneseFontsAreInstalled()
     ProgramFixture p;
     QVERIFY(p.ok());
     QCOMPARE(p.dialogs.messages.size(), 0);
+}
+
+// The search service needs the session bus and nothing else: with no bus (the tests' address is
+// one that every client refuses) and no display it says so in one line and ends with status 1,
+// in the user's language, having touched no window system.
+void StartupTest::searchServiceWithoutBusEnds_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English") << QStringLiteral("C.UTF-8")
+                             << QStringLiteral("vantrel: cannot reach the session bus\n");
+    QTest::newRow("Japanese") << QStringLiteral("ja_JP.UTF-8")
+                              << QStringLiteral("vantrel: セッションバスに接続できません\n");
+}
+
+void StartupTest::searchServiceWithoutBusEnds()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    const Run run = runProgram({QStringLiteral("--search-service")},
+                               {QStringLiteral("LANG=") + lang,
+                                QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:"),
+                                QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, expected);
 }
 
 QTEST_MAIN(StartupTest)
