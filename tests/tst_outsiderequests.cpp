@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -104,6 +105,8 @@ private slots:
     void selectionIsTrimmed();
     void nothingOnceTheProgramEnds();
     void earlyCallWaitsForTheWindows();
+    void searchOpensWithTheText_data();
+    void searchOpensWithTheText();
     void actionParametersAreChecked_data();
     void actionParametersAreChecked();
     void probeIsBounded_data();
@@ -319,6 +322,45 @@ void OutsideRequestsTest::earlyCallWaitsForTheWindows()
     QVERIFY(program.dialogs.messages.isEmpty());
 }
 
+void OutsideRequestsTest::searchOpensWithTheText_data()
+{
+    QTest::addColumn<State>("state");
+    QTest::newRow("nothing open") << State::Nothing;
+    QTest::newRow("index at work") << State::IndexAtWork;
+    QTest::newRow("search at work") << State::SearchAtWork;
+    QTest::newRow("search open after a hit") << State::SearchAfterHit;
+    QTest::newRow("index and search") << State::IndexAndSearch;
+}
+
+// The search asked for from outside (the desktop's search handing over what the user typed)
+// opens the search dialog as its menu item does, with the text in its box as if typed there:
+// folded, the main window's fields emptied, the main window disabled while the dialog is at work
+// (an index window at work stays, as when the dialog opens beside it). Nothing is looked up.
+void OutsideRequestsTest::searchOpensWithTheText()
+{
+    QFETCH(State, state);
+    Program program;
+    QVERIFY(program.ok());
+    QVERIFY(program.reach(state));
+    const bool indexWasShown = program.indexShown();
+    ApplicationService service;
+    service.setRequests(program.started.requests);
+
+    service.ActivateAction(QStringLiteral("search"), {QStringLiteral("ｓｃｓ　ｉ")}, {});
+    QCoreApplication::processEvents();
+
+    QVERIFY(program.searchOpen());
+    auto* box = program.finders().searchDialog()->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("SCS I"));
+    QCOMPARE(program.main->headwordText(), QString());
+    QVERIFY(program.main->explanationText().isEmpty());
+    QVERIFY(!program.main->isEnabled());
+    QCOMPARE(program.indexShown(), indexWasShown);
+    QVERIFY(program.rulesHold());
+    QVERIFY(program.dialogs.messages.isEmpty());
+}
+
 void OutsideRequestsTest::actionParametersAreChecked_data()
 {
     QTest::addColumn<QString>("action");
@@ -334,9 +376,12 @@ void OutsideRequestsTest::actionParametersAreChecked_data()
     QTest::newRow("bytes") << QStringLiteral("show-term") << QVariantList{QByteArray("SCSI")}
                            << false;
     QTest::newRow("unknown action") << QStringLiteral("quit") << QVariantList{} << false;
+    QTest::newRow("search with a number") << QStringLiteral("search") << QVariantList{42} << false;
+    QTest::newRow("search with nothing") << QStringLiteral("search") << QVariantList{} << false;
 }
 
-// Only show-term with one string looks a term up; anything else is refused and shows nothing.
+// Only show-term with one string looks a term up; anything else is refused and shows nothing, and
+// search without its one string opens nothing.
 void OutsideRequestsTest::actionParametersAreChecked()
 {
     QFETCH(QString, action);
@@ -350,6 +395,7 @@ void OutsideRequestsTest::actionParametersAreChecked()
     QCoreApplication::processEvents();
     QCOMPARE(program.main->headwordText(), shown ? QStringLiteral("SCSI") : QString());
     QVERIFY(program.dialogs.messages.isEmpty());
+    QVERIFY(!program.finders().searchDialog());
 }
 
 void OutsideRequestsTest::probeIsBounded_data()
