@@ -84,8 +84,18 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     out=$(QT_QPA_PLATFORM=offscreen $bin/bench_handover "$build/vantrel" "$runs" 2>>"$log") ||
         fail "the hand-over failed"
     row "Hand-over, vantrel TERM to the term on show" "$(field "$out" handover_ms 2)" ms %.1f "" 100
+    # The search service, started by a bus of its own from the build tree's service file; it
+    # stays for the whole run (the runs are far closer together than its idle time).
+    step "Search service: 1000 queries of each kind..."
+    harness_start_bus "$HARNESS_SCRATCH/run/search-bus" "$PWD/$build/packaging/dbus-1/services" \
+        >>"$log" || fail "the search service's bus did not start"
+    out=$(QT_QPA_PLATFORM=offscreen $bin/bench_search 1000 2>>"$log") || fail "the search bench failed"
+    row "Search service, GetInitialResultSet(['scs']) round trip" "$(field "$out" gnome_ms 2)" ms \
+        %.3f "" 5
+    row "Search service, KRunner Match(\"scs\") round trip" "$(field "$out" krunner_ms 2)" ms \
+        %.3f "" 5
 else
-    step "No dbus-daemon: the hand-over is left out."
+    step "No dbus-daemon: the hand-over and the search service are left out."
 fi
 
 # gbench BINARY: Google Benchmark's medians over repetitions, as "NAME NANOSECONDS" lines
