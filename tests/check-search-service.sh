@@ -148,6 +148,7 @@ case $report in
 "expected 20060 unexpected 0 refused 1000 unanswered 0 rss "*) ;;
 *) harness_fatal "the bursts were not answered call by call: $report" ;;
 esac
+# shellcheck disable=SC2086 # the report's fields, one a word
 set -- $report
 before=${10} after=${11}
 [ $((after - before)) -lt 2048 ] ||
