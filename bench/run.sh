@@ -84,6 +84,10 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     out=$(QT_QPA_PLATFORM=offscreen $bin/bench_handover "$build/vantrel" "$runs" 2>>"$log") ||
         fail "the hand-over failed"
     row "Hand-over, vantrel TERM to the term on show" "$(field "$out" handover_ms 2)" ms %.1f "" 100
+    step "Start-up as a first copy on the bus, offscreen: $runs alternated runs each..."
+    out=$(alternate offscreen $bin/bench_startup_bus_probe -- $bin/bench_startup_baseline)
+    row "Start-up to first paint with the bus registration, wall, offscreen" \
+        "$(field "$out" wall_ms 2)" ms %.1f "$(field "$out" wall_ms 3)" 1.15
     # The search service, started by a bus of its own from the build tree's service file; it
     # stays for the whole run (the runs are far closer together than its idle time).
     step "Search service: 1000 queries of each kind..."

@@ -150,6 +150,8 @@ private slots:
     void textsReadUnderOtherPalettes_data();
     void textsReadUnderOtherPalettes();
     void defaultPaletteKeepsTheFixedColours();
+    void focusIsVisible_data();
+    void focusIsVisible();
 };
 
 // The windows are laid out at the screen's logical resolution: the run's QT_FONT_DPI, when set.
@@ -254,6 +256,71 @@ void LegibilityTest::defaultPaletteKeepsTheFixedColours()
         QVERIFY(!fixed.label->autoFillBackground()); // on the window's own background
         QCOMPARE(fixed.label->palette().color(QPalette::Window), theme.color(QPalette::Window));
     }
+}
+
+void LegibilityTest::focusIsVisible_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("default") << QApplication::palette();
+    QTest::newRow("dark") << darkPalette();
+    QTest::newRow("high contrast") << highContrastPalette();
+}
+
+// Every control that takes the keyboard shows a keyboard user that it has it: around and on the
+// control, the window with the focus there differs from the window with the focus on another
+// control at 3:1 or better, in at least as many pixels as a one-pixel ring around the control
+// has (less its corners, which a style may round).
+void LegibilityTest::focusIsVisible()
+{
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QApplication::setPalette(palette);
+
+    QStringList faint;
+    const auto check = [&](QWidget* window) {
+        QList<QWidget*> controls;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->isVisibleTo(window) && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+                controls.append(widget);
+        }
+        QApplication::setActiveWindow(window);
+        window->setAttribute(Qt::WA_KeyboardFocusChange); // as after a Tab
+        for (QWidget* control : controls) {
+            QWidget* other = controls.first() == control ? controls.last() : controls.first();
+            const QRect area = QRect(control->mapTo(window, QPoint()), control->size())
+                                   .adjusted(-4, -4, 4, 4)
+                                   .intersected(window->rect());
+            other->setFocus(Qt::TabFocusReason);
+            const QImage without = window->grab(area).toImage();
+            control->setFocus(Qt::TabFocusReason);
+            const QImage with = window->grab(area).toImage();
+            qsizetype marked = 0;
+            for (int y = 0; y < with.height(); ++y) {
+                for (int x = 0; x < with.width(); ++x) {
+                    if (contrast(with.pixelColor(x, y), without.pixelColor(x, y)) >= 3.0)
+                        ++marked;
+                }
+            }
+            const qsizetype ring = 2 * (control->width() + control->height()) - 16;
+            if (controls.size() < 2 || marked < ring)
+                faint.append(QStringLiteral("%1: %2 of %3 pixels")
+                                 .arg(where(control))
+                                 .arg(marked)
+                                 .arg(ring));
+        }
+    };
+    {
+        ProgramFixture p; // the main window at work, with a term on show
+        QVERIFY(p.ok() && p.show(u"カーソル"));
+        check(p.main.get());
+    }
+    AllWindows w;
+    QVERIFY(w.ok());
+    check(w.finders().indexWindow());
+    check(w.finders().searchDialog());
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(LegibilityTest)

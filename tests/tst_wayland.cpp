@@ -365,6 +365,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void keysSearchSaveAndClipboard();
+    void selectionReadOnceFocused();
     void waylandIsTheDefaultWhereItRuns();
     void compositorRequests_data();
     void compositorRequests();
@@ -385,6 +386,9 @@ private:
     // with status 0.
     void exitByKeys(QProcess& program);
     QString programOutput(QProcess& program) const;
+    // Ctrl+S, and `name` typed into the save dialog, which starts in the program's working folder;
+    // then the main window must have the keyboard again and the file must be there.
+    void saveByKeys(QProcess& program, const QString& name);
     // The file the program saves with `label` on show, as the offscreen program writes it.
     QByteArray expectedSave(std::u16string_view label);
 
@@ -435,6 +439,21 @@ QString WaylandTest::programOutput(QProcess& program) const
            QStringLiteral("\nweston:\n") + m_compositor->log();
 }
 
+void WaylandTest::saveByKeys(QProcess& program, const QString& name)
+{
+    Compositor& wl = *m_compositor;
+    const QString path = m_scratch->filePath(name);
+    wl.tap(KEY_S, KEY_LEFTCTRL);
+    QVERIFY2(wl.waitForFocus([](const QString& t) { return t != kMain; }),
+             qPrintable(programOutput(program)));
+    wl.tap(KEY_A, KEY_LEFTCTRL); // replace the offered name
+    wl.type(name);
+    wl.tap(KEY_ENTER);
+    QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
+    QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(path); }, kWaitMs),
+             qPrintable(programOutput(program)));
+}
+
 QByteArray WaylandTest::expectedSave(std::u16string_view label)
 {
     ProgramFixture p;
@@ -463,23 +482,10 @@ void WaylandTest::keysSearchSaveAndClipboard()
     wl.tap(KEY_SPACE);
     QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
 
-    // Ctrl+S, and a file name typed into the save dialog, which starts in the program's working
-    // folder. The names start with letters no other file there starts with, so the dialog's
-    // completer has nothing to offer.
-    const auto save = [&](const QString& name) {
-        const QString path = m_scratch->filePath(name);
-        wl.tap(KEY_S, KEY_LEFTCTRL);
-        QVERIFY2(wl.waitForFocus([](const QString& t) { return t != kMain; }),
-                 qPrintable(programOutput(program)));
-        wl.tap(KEY_A, KEY_LEFTCTRL); // replace the offered name
-        wl.type(name);
-        wl.tap(KEY_ENTER);
-        QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
-        QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(path); }, kWaitMs),
-                 qPrintable(programOutput(program)));
-    };
+    // Saved by keys. The names start with letters that no other file in the working folder starts
+    // with, so the save dialog's completer has nothing to offer.
     const auto& table = dictionary::termTable();
-    save(QStringLiteral("qindex.txt"));
+    saveByKeys(program, QStringLiteral("qindex.txt"));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(readAll(m_scratch->filePath(QStringLiteral("qindex.txt"))),
@@ -495,7 +501,7 @@ void WaylandTest::keysSearchSaveAndClipboard()
     wl.tap(KEY_TAB);
     wl.tap(KEY_SPACE);
     QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
-    save(QStringLiteral("zsearch.txt"));
+    saveByKeys(program, QStringLiteral("zsearch.txt"));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(readAll(m_scratch->filePath(QStringLiteral("zsearch.txt"))), expectedSave(u"SIMM"));
@@ -525,6 +531,59 @@ void WaylandTest::keysSearchSaveAndClipboard()
     // ready for it (the window may report its old activated state before it has seen the focus
     // come back).
     QVERIFY2(wl.waitForFocus(kMain), qPrintable(programOutput(program)));
+    exitByKeys(program);
+}
+
+// `vantrel --selection` run while another program has the keyboard. A Wayland client is offered
+// the selection only while it has the keyboard, so the running copy reads it once its window has
+// been given the keyboard (here by a click, as on a compositor that does not hand it over on
+// request), not at the request, when it would read nothing. Weston offers no primary selection,
+// so what is read is the clipboard, which the program falls back to.
+void WaylandTest::selectionReadOnceFocused()
+{
+    const QString bus = qEnvironmentVariable("VANTREL_TEST_BUS");
+    if (bus.isEmpty()) {
+        if (runningUnderCi())
+            QFAIL("CI must run this test: no private session bus (run it through with-bus.sh)");
+        QSKIP("needs the private session bus of with-bus.sh");
+    }
+    Compositor& wl = *m_compositor;
+    QProcessEnvironment env = wl.clientEnvironment(m_scratch->path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY2(startProgram(program, env), qPrintable(programOutput(program)));
+
+    // Another client selects the text, surrounded by white space, and keeps serving it; it takes
+    // the keyboard from the main window to do so.
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.setChildProcessModifier(dieWithParent);
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--foreground")});
+    copy.write(" SCSI\n");
+    copy.closeWriteChannel();
+    QVERIFY2(wl.waitForFocus([](const QString& t) { return t != kMain; }),
+             qPrintable(programOutput(program)));
+
+    QProcess later;
+    later.setProcessEnvironment(env);
+    later.setChildProcessModifier(dieWithParent);
+    later.setProcessChannelMode(QProcess::MergedChannels);
+    later.start(QStringLiteral(VANTREL_PROGRAM), {QStringLiteral("--selection")});
+    QVERIFY2(later.waitForFinished(kWaitMs) && later.exitStatus() == QProcess::NormalExit &&
+                 later.exitCode() == 0,
+             qPrintable(QString::fromLocal8Bit(later.readAll()) + programOutput(program)));
+
+    const std::optional<ShownWindow> main = wl.window(kMain);
+    QVERIFY2(main, qPrintable(wl.describeWindows()));
+    wl.click(main->geometry.center());
+    QVERIFY2(wl.waitForFocus(kMain) && wl.waitUntilReady(kMain),
+             qPrintable(wl.describeWindows() + programOutput(program)));
+    saveByKeys(program, QStringLiteral("selection.txt"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(readAll(m_scratch->filePath(QStringLiteral("selection.txt"))), expectedSave(u"SCSI"));
     exitByKeys(program);
 }
 

@@ -21,6 +21,17 @@ OutsideRequests::OutsideRequests(FindingWindows& finders, QWidget& main, ModalDi
     // Queued: the dialog's caller finishes its own step (a save writes its file) first.
     connect(&m_dialogs, &ModalDialogs::allClosed, this, &OutsideRequests::actOnWaiting,
             Qt::QueuedConnection);
+    m_focusWait.setSingleShot(true);
+    m_focusWait.setInterval(kFocusWaitMs);
+    connect(&m_focusWait, &QTimer::timeout, this, &OutsideRequests::readSelection);
+    // Queued: the selection offer that comes with the keyboard is taken in before the read.
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this,
+        [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && m_awaitingFocus)
+                readSelection();
+        },
+        Qt::QueuedConnection);
 }
 
 void OutsideRequests::activate(const Front& front)
@@ -47,12 +58,18 @@ void OutsideRequests::stop()
 {
     m_stopped = true;
     m_waiting.reset();
+    m_awaitingFocus.reset();
+    m_focusWait.stop();
 }
 
 void OutsideRequests::handle(Request request)
 {
     if (m_stopped)
         return;
+    if (request.kind != Request::Selection) { // a later request replaces a selection still unread
+        m_awaitingFocus.reset();
+        m_focusWait.stop();
+    }
     if (m_dialogs.isOpen()) {
         // Only to the front, once for a burst: the open dialog comes up with its windows, and
         // the request waits.
@@ -68,6 +85,12 @@ void OutsideRequests::handle(Request request)
     if (request.kind == Request::Search) {
         m_finders.openSearchWith(request.term);
         bringToFront(request.front);
+        return;
+    }
+    if (request.kind == Request::Selection && selectionNeedsFocus()) {
+        bringToFront(request.front);
+        m_awaitingFocus = std::move(request);
+        m_focusWait.start();
         return;
     }
     const QString term =
@@ -91,6 +114,24 @@ void OutsideRequests::actOnWaiting()
     Request request = std::move(*m_waiting);
     m_waiting.reset();
     handle(std::move(request));
+}
+
+void OutsideRequests::readSelection()
+{
+    m_focusWait.stop();
+    if (!m_awaitingFocus || m_stopped)
+        return;
+    Request request = std::move(*m_awaitingFocus);
+    m_awaitingFocus.reset();
+    request.kind = Request::Term;
+    request.term = selectedText().left(kLongestTerm);
+    handle(std::move(request));
+}
+
+bool OutsideRequests::selectionNeedsFocus()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           QGuiApplication::applicationState() != Qt::ApplicationActive;
 }
 
 void OutsideRequests::bringToFront(const Front& front)

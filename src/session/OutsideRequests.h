@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -24,12 +25,19 @@ class QWidget;
 // save or a print that is about to read it. Only the latest request waits; it replaces any earlier
 // one, so a burst of requests costs nothing while it waits. Once the program is ending, requests
 // are ignored, so that no message box opens over a closed main window.
+//
+// On Wayland a program is offered the selections only while one of its windows has the keyboard:
+// read while another program has it, they hold whatever was selected when this one last had it.
+// So there a selection request first brings the windows to the front and reads once the program
+// is active, or after kFocusWait when the compositor does not hand the keyboard over.
 class OutsideRequests : public QObject {
     Q_OBJECT
 public:
     // A term longer than this is no headword: it is cut to this length before the lookup (still a
     // miss), so that a huge term costs no more than a long one.
     static constexpr qsizetype kLongestTerm = 1024;
+    // How long a selection request waits for the keyboard on Wayland.
+    static constexpr int kFocusWaitMs = 3000;
 
     // Where the requester asks the program to come to the front from: the X11 startup id (which
     // carries the user's timestamp) or the Wayland activation token, either possibly empty.
@@ -60,6 +68,8 @@ private:
     };
     void handle(Request request);
     void actOnWaiting();
+    void readSelection(); // the request that waited for the keyboard, with the text now offered
+    static bool selectionNeedsFocus();
     void bringToFront(const Front& front);
     static QString selectedText();
     static bool isHeadword(const QString& term);
@@ -68,5 +78,7 @@ private:
     QWidget& m_main;
     ModalDialogs& m_dialogs;
     std::optional<Request> m_waiting;
+    std::optional<Request> m_awaitingFocus;
+    QTimer m_focusWait;
     bool m_stopped = false;
 };

@@ -2,6 +2,7 @@
 
 #include "DrawnFrame.h"
 #include "FindingWindows.h"
+#include "FocusRing.h"
 #include "JapaneseFontCheck.h"
 #include "ModalDialogs.h"
 #include "OutsideRequests.h"
@@ -15,14 +16,26 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <utility>
+
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
 StartedProgram::~StartedProgram() = default;
+
+StartedProgram& StartedProgram::operator=(StartedProgram&& other) noexcept
+{
+    main = std::move(other.main);
+    dialogs = std::move(other.dialogs);
+    finders = std::exchange(other.finders, nullptr);
+    requests = std::exchange(other.requests, nullptr);
+    return *this;
+}
 
 StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
                             const std::optional<QString>& term)
 {
     WindowFonts::installFontSubstitutions();
+    FocusRing::install();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
     // decodes every file it is given at once; launchers take the large ones from the installed
     // icon theme.

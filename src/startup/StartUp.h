@@ -18,6 +18,7 @@ class Vantrel;
 struct StartedProgram {
     StartedProgram();
     StartedProgram(StartedProgram&&) noexcept;
+    StartedProgram& operator=(StartedProgram&&) noexcept; // the old windows go before their dialogs
     ~StartedProgram();
     std::unique_ptr<ModalDialogs> dialogs; // outlives the windows that use it
     std::unique_ptr<Vantrel> main;
