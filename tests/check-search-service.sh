@@ -226,4 +226,11 @@ harness_wait 50 box_holds SCS ||
     harness_fatal "LaunchSearch: the main window takes input, or shows a term, beside the search dialog"
 [ "$(running windows)" = "$copy" ] || harness_fatal "copies running after LaunchSearch: $(running windows)"
 harness_say "LaunchSearch: the search dialog holds SCS, the main window waits for it"
+
+# What the processes the bus started wrote goes to the bus's log: the services that ended by
+# themselves above must have said nothing of a fault (in a checked build, no sanitizer report).
+if grep -E "ERROR: [A-Za-z]+Sanitizer|runtime error:|QDBusConnection: |QObject::" \
+    "$scratch/run/bus.log"; then
+    harness_fatal "the services or the program reported faults (above)"
+fi
 harness_say "PASS"
