@@ -151,8 +151,14 @@ esac
 # shellcheck disable=SC2086 # the report's fields, one a word
 set -- $report
 before=${10} after=${11}
-[ $((after - before)) -lt 2048 ] ||
+# In a checked build the sanitizer's own bookkeeping (the stacks it records, its allocator's
+# caches) grows with the calls; there LeakSanitizer, whose reports at the service's end fail the
+# test below, stands in for the resident memory.
+if readelf -d "$program" 2>/dev/null | grep -q libasan; then
+    harness_say "checked build: the memory is left to LeakSanitizer"
+elif [ $((after - before)) -ge 2048 ]; then
     harness_fatal "the service's memory grew by $((after - before)) kB from the second to the fifth burst"
+fi
 # A short idle time, given to the services the bus starts from now on.
 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.UpdateActivationEnvironment "{'VANTREL_SEARCH_IDLE_MS': '300'}" \
