@@ -219,11 +219,33 @@ def check_hit():
     return "; ".join(problems) or None
 
 
+SHORTCUTS = {"テキスト保存": "Ctrl+S", "印刷": "Ctrl+P", "終了": "Ctrl+E", "コピー": "Ctrl+C",
+             "索引": "Ctrl+L", "語句検索": "Ctrl+A"}
+
+
+def check_shortcuts():
+    """Each item of the main window's menus gives its shortcut where a reader takes the one it
+    speaks: the accelerator, third of "mnemonic;sequence;accelerator"."""
+    main = window(APP)
+    wrong = {}
+    for name, shortcut in SHORTCUTS.items():
+        item = find(main, "menu item", name)
+        try:
+            binding = item.queryAction().getKeyBinding(0) if item else None
+        except Exception as error:  # no action interface
+            binding = repr(error)
+        fields = binding.split(";") if isinstance(binding, str) else []
+        if len(fields) != 3 or fields[2] != shortcut:
+            wrong[name] = binding
+    return None if not wrong else f"key bindings: {wrong}"
+
+
 def focus_on_explanation():
     return None if last_focus_is("text", "説明") else f"focus events: {focus_events()}"
 
 
 CASES = [
+    ("menu items give their shortcuts as accelerators", lambda: None, check_shortcuts),
     ("F10 enters the main window's menu bar", lambda: keys("F10"), check_f10),
     ("Right moves to 編集", lambda: keys("Right"), check_menu("編集")),
     ("Right moves to 検索", lambda: keys("Right"), check_menu("検索")),
