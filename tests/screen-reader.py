@@ -152,6 +152,17 @@ def check_copied():
     return None if shown else f"notifications shown: {spoken}"
 
 
+def check_first_tab():
+    """The first Tab after start-up reaches the headword field, which reports no caret before its
+    focus: a reader speaks a field on its focus report, and a caret report that comes first moves
+    the reader there silently, after which the focus report is nothing new."""
+    order = [kind for (kind, _, name, _, _) in events
+             if name == "見出し語" and kind in ("focus:", "object:text-caret-moved")]
+    if "focus:" not in order:
+        return f"no focus report from the headword field: {order}"
+    return None if order[0] == "focus:" else f"the headword field's reports in order: {order}"
+
+
 def check_f10():
     return None if last_focus_is("menu item", "ファイル") else f"focus events: {focus_events()}"
 
@@ -219,12 +230,35 @@ def check_hit():
     return "; ".join(problems) or None
 
 
+SHORTCUTS = {"テキスト保存": "Ctrl+S", "印刷": "Ctrl+P", "終了": "Ctrl+E", "コピー": "Ctrl+C",
+             "索引": "Ctrl+L", "語句検索": "Ctrl+A"}
+
+
+def check_shortcuts():
+    """Each item of the main window's menus gives its shortcut where a reader takes the one it
+    speaks: the accelerator, third of "mnemonic;sequence;accelerator"."""
+    main = window(APP)
+    wrong = {}
+    for name, shortcut in SHORTCUTS.items():
+        item = find(main, "menu item", name)
+        try:
+            binding = item.queryAction().getKeyBinding(0) if item else None
+        except Exception as error:  # no action interface
+            binding = repr(error)
+        fields = binding.split(";") if isinstance(binding, str) else []
+        if len(fields) != 3 or fields[2] != shortcut:
+            wrong[name] = binding
+    return None if not wrong else f"key bindings: {wrong}"
+
+
 def focus_on_explanation():
     return None if last_focus_is("text", "説明") else f"focus events: {focus_events()}"
 
 
 CASES = [
-    ("F10 enters the main window's menu bar", lambda: keys("F10"), check_f10),
+    ("menu items give their shortcuts as accelerators", lambda: None, check_shortcuts),
+    ("the first Tab after start-up reports the focus first", lambda: keys("Tab"), check_first_tab),
+    ("F10 enters the main window's menu bar", lambda: keys("shift+Tab", "F10"), check_f10),
     ("Right moves to 編集", lambda: keys("Right"), check_menu("編集")),
     ("Right moves to 検索", lambda: keys("Right"), check_menu("検索")),
     ("Right wraps to ファイル", lambda: keys("Right"), check_menu("ファイル")),
@@ -300,7 +334,9 @@ def main():
     # Orca: a name change, for one, makes the library read the name again.
     pyatspi.Registry.registerEventListener(heard, "focus:", "object:state-changed",
                                            "object:property-change", "object:children-changed",
-                                           "window:activate", "window:deactivate")
+                                           "window:activate", "window:deactivate",
+                                           "object:text-caret-moved",
+                                           "object:text-selection-changed")
     GLib.timeout_add(100, step, run_cases())
     pyatspi.Registry.start()
     failed = [title for title, problem in results if problem is not None]

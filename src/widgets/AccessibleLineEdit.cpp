@@ -25,6 +25,13 @@ void AccessibleLineEdit::adopt(QLineEdit* field)
         return true;
     }();
     Q_UNUSED(installed);
+    // A field reports its caret whenever it has moved since the last report, and so, unless it was
+    // reported before, on its first focus-in, which comes before Qt reports the focus. A screen
+    // reader takes that caret report as its place having moved to the field, silently, and the
+    // focus report that follows as nothing new: the first Tab into the headword field after
+    // start-up said nothing. Reported once now, while the field has no focus, the caret has not
+    // moved when the focus comes.
+    field->setCursorPosition(field->cursorPosition());
     // An interface that Qt made for the field before (a change of its name asks for one) goes,
     // and this one takes its place.
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);

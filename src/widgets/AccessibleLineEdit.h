@@ -11,7 +11,8 @@ class QLineEdit;
 // from the field as Qt reads it: the text, the caret, the selection and the character places.
 //
 // adopt() gives `field` this interface, and every line edit made after it too (the platform's save
-// dialog's name field among them).
+// dialog's name field among them); `field` also tells its focus before its caret
+// (FocusBeforeCaret).
 class AccessibleLineEdit : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleLineEdit(QLineEdit* field);

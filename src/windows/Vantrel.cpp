@@ -1,6 +1,7 @@
 #include "Vantrel.h"
 
 #include "AccessibleLineEdit.h"
+#include "AccessibleMenuItem.h"
 #include "BannerClipboard.h"
 #include "ControlSetup.h"
 #include "Dialogs.h"
@@ -133,6 +134,7 @@ void Vantrel::createFields()
 
 void Vantrel::createMenus()
 {
+    AccessibleMenuItem::adopt(); // the items' shortcuts spoken by screen readers
     // No caption carries an access key; every item has a Ctrl+letter shortcut of the window.
     const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
                                 QKeyCombination key, auto* receiver, auto slot) {
