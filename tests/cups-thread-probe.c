@@ -100,13 +100,14 @@ static dlsym_t realDlsym(void)
 
 static void* probeDlsym(void* handle, const char* name) __attribute__((noinline));
 
-// RTLD_NEXT means "after the caller", and the real dlsym finds the caller by its return address:
-// that lookup is passed on as a tail call (a jump, with no frame of the probe's own), so that the
-// caller stays who it was. Every other lookup goes through the probe.
-__attribute__((visibility("default"), optimize("optimize-sibling-calls"))) void*
-dlsym(void* handle, const char* name)
+// Lookups in a pseudo-handle (RTLD_NEXT, "after the caller", and RTLD_DEFAULT) depend on the
+// caller, which the real dlsym finds by its return address, and come from anywhere, a sanitizer's
+// start-up included: they are passed on as a tail call (a jump, with no frame of the probe's own;
+// optimised even in a debug build so that it stays one). The program's lookups are in the handle
+// that QLibrary got from dlopen, and only those go through the probe.
+__attribute__((visibility("default"), optimize("O2"))) void* dlsym(void* handle, const char* name)
 {
-    if (handle == RTLD_NEXT)
+    if (handle == RTLD_NEXT || handle == RTLD_DEFAULT)
         return realDlsym()(handle, name);
     return probeDlsym(handle, name);
 }
