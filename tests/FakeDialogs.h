@@ -4,7 +4,6 @@
 #include "PrinterSearch.h"
 
 #include <QList>
-#include <QPrinter>
 
 #include <functional>
 #include <utility>
@@ -19,10 +18,11 @@ public:
         QWidget* parent = nullptr;
     };
 
-    std::optional<QString> savePath;                  // the save dialog's answer; nothing: cancel
-    std::optional<bool> printerInstalled = true;      // nothing: ask the real print server
-    bool acceptPrint = false;                         // the print dialog's answer
-    std::function<void(QPrinter&)> choosePrinterWith; // what the user picks in it
+    std::optional<QString> savePath;             // the save dialog's answer; nothing: cancel
+    std::optional<bool> printerInstalled = true; // nothing: ask the real print server
+    bool acceptPrint = false;                    // the print dialog's answer
+    // What the user picks in it, from the first destination offered with nothing changed.
+    std::function<void(PrintSettings&)> choosePrinterWith;
     std::function<void()> whileOpen; // runs while any dialog is open, as events during its loop
 
     int saveDialogs = 0;
@@ -30,6 +30,7 @@ public:
     QStringList nameFilters;
     int printerSearches = 0;
     int printDialogs = 0;
+    QList<PrintDestination> offered; // what the last print dialog was given
     QList<Message> messages;
 
     std::optional<QString> chooseSavePath(QWidget*, const QString& name,
@@ -42,22 +43,33 @@ public:
         return savePath;
     }
 
-    PrintServerCheck::Result findPrinters() override
+    PrintServerCheck::Printers findPrinters() override
     {
         ++printerSearches;
         if (!printerInstalled)
             return PrintServerCheck::findPrinters();
-        return *printerInstalled ? PrintServerCheck::Result::PrintersFound
-                                 : PrintServerCheck::Result::NoPrinter;
+        if (!*printerInstalled)
+            return {PrintServerCheck::Result::NoPrinter, {}};
+        PrintDestination fake;
+        fake.queue = QStringLiteral("FakePrinter");
+        fake.isDefault = true;
+        return {PrintServerCheck::Result::PrintersFound, {fake}};
     }
 
-    bool choosePrinter(QWidget*, QPrinter& printer) override
+    std::optional<PrintSettings> choosePrinter(QWidget*,
+                                               const QList<PrintDestination>& destinations) override
     {
         ++printDialogs;
+        offered = destinations;
         runWhileOpen();
-        if (acceptPrint && choosePrinterWith)
-            choosePrinterWith(printer);
-        return acceptPrint;
+        if (!acceptPrint)
+            return std::nullopt;
+        PrintSettings settings;
+        settings.queue = destinations.value(0).queue;
+        settings.instance = destinations.value(0).instance;
+        if (choosePrinterWith)
+            choosePrinterWith(settings);
+        return settings;
     }
 
     void showMessage(QWidget* parent, const QString& title, const QString& text) override

@@ -1,21 +1,31 @@
 // Real print queues: the program's print path, with the printer chosen in the dialog, against a
 // CUPS scheduler of the test's own (own configuration, socket, spool and logs; the system's CUPS
 // is never touched). A job counts as printed only when CUPS took it whole; every other outcome
-// shows the print failure message once and leaves no job and no partial file behind.
+// shows the print failure message once and leaves no job and no partial file behind. A server
+// that answers for a while and then stalls ends the print within its bound, with the window
+// answering keys all the while, and no libcups call runs on the GUI thread
+// (tests/cups-thread-probe.c counts every one).
 
+#include "CupsSubmission.h"
 #include "PdfText.h"
 #include "PrintServerCheck.h"
 #include "ProgramFixture.h"
+#include "SystemDialogs.h"
 #include "TestEnvironment.h"
 #include "Watchdog.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrintEngine>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSocketNotifier>
+#include <QSpinBox>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +33,7 @@
 #include <cups/cups.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -32,10 +43,30 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+using namespace std::chrono_literals;
+
+// The probe linked into this test (tests/cups-thread-probe.c).
+extern "C" void vantrel_cups_probe_counts(int* calls, int* mainThread, int* unwrapped);
+
 namespace {
+
+struct ProbeCounts {
+    int calls = 0;      // libcups calls the program made
+    int mainThread = 0; // of them on the main thread, the GUI thread
+    int unwrapped = 0;  // libcups functions resolved that the probe could not wrap
+};
+ProbeCounts probeCounts()
+{
+    ProbeCounts c;
+    vantrel_cups_probe_counts(&c.calls, &c.mainThread, &c.unwrapped);
+    return c;
+}
 
 const QString kQueue = QStringLiteral("VantrelTest");
 
@@ -305,14 +336,19 @@ private:
     QList<int> m_clients;
 };
 
-// A slow but working print server: a Unix socket that passes everything on to the real
-// scheduler, holding back each answer (the first data after a request) by `delay`. It runs on a
-// thread of its own, so that it answers while the program's thread is busy.
+// A print server in front of the real scheduler: a Unix socket that passes everything on to it,
+// holding back each answer (the first data after a request) by `delay`. With `forwarded` of 0 or
+// more it passes on only that many HTTP requests, counted over all connections, and holds every
+// later one: never passed on, never answered, its connection kept open, as a scheduler over a
+// flaky link that answers and then hangs. It runs on a thread of its own, so that it answers
+// while the program's thread is busy.
 class SlowProxy {
 public:
-    SlowProxy(const QString& path, const QString& scheduler, std::chrono::milliseconds delay)
+    SlowProxy(const QString& path, const QString& scheduler, std::chrono::milliseconds delay,
+              int forwarded = -1)
         : m_scheduler(scheduler)
         , m_delay(delay)
+        , m_forwarded(forwarded)
     {
         m_listener = listenOn(path);
         if (m_listener >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
@@ -331,6 +367,8 @@ public:
     }
     bool listening() const { return m_thread.joinable(); }
     int connections() const { return m_connections; }
+    int requests() const { return m_requests; } // passed on to the scheduler
+    int held() const { return m_held; }         // requests held unanswered
 
 private:
     static sockaddr_un addressOf(const QString& path)
@@ -356,12 +394,24 @@ private:
     }
 
     // One client and its connection to the scheduler; `answering` is false until the scheduler
-    // sends the first data after the client's last.
+    // sends the first data after the client's last; `holding` once a request on it is held.
     struct Pair {
         int client;
         int server;
         bool answering;
+        bool holding;
     };
+
+    // Whether client data begins a request (libcups sends no request before the last answer).
+    static bool startsRequest(const char* data, ssize_t size)
+    {
+        for (const char* method : {"POST ", "GET ", "PUT ", "HEAD ", "OPTIONS ", "DELETE "}) {
+            const auto length = ssize_t(std::strlen(method));
+            if (size >= length && std::memcmp(data, method, size_t(length)) == 0)
+                return true;
+        }
+        return false;
+    }
 
     void serve()
     {
@@ -387,7 +437,7 @@ private:
                 if (client >= 0 && server >= 0 &&
                     ::connect(server, reinterpret_cast<const sockaddr*>(&address),
                               sizeof address) == 0) {
-                    pairs.append({client, server, false});
+                    pairs.append({client, server, false, false});
                     ++m_connections;
                 } else {
                     ::close(client);
@@ -399,7 +449,16 @@ private:
                 bool closed = false;
                 if (fds[2 + 2 * i].revents) {
                     const ssize_t n = ::read(pair.client, buffer, sizeof buffer);
-                    closed = n <= 0 || ::write(pair.server, buffer, size_t(n)) != n;
+                    if (n > 0 && !pair.holding && startsRequest(buffer, n)) {
+                        if (m_forwarded >= 0 && m_requests >= m_forwarded) {
+                            pair.holding = true;
+                            ++m_held;
+                        } else {
+                            ++m_requests;
+                        }
+                    }
+                    closed =
+                        n <= 0 || (!pair.holding && ::write(pair.server, buffer, size_t(n)) != n);
                     pair.answering = false;
                 }
                 if (!closed && fds[3 + 2 * i].revents) {
@@ -424,7 +483,10 @@ private:
 
     QString m_scheduler;
     std::chrono::milliseconds m_delay;
+    int m_forwarded;
     std::atomic<int> m_connections = 0;
+    std::atomic<int> m_requests = 0;
+    std::atomic<int> m_held = 0;
     int m_listener = -1;
     int m_stop[2] = {-1, -1};
     std::thread m_thread;
@@ -479,6 +541,139 @@ private:
     QTimer m_timer;
 };
 
+// Keys pressed while a command is at work, as a user presses them: a thread of its own posts a
+// Down key to a field every 100 ms, and the field's event filter notes how long each key waited
+// before the program's thread took it. A frozen thread shows as a long wait, whether the key came
+// late or not at all (a key still waiting counts from when it was pressed).
+class KeyWitness : public QObject {
+public:
+    explicit KeyWitness(QWidget* field)
+        : m_field(field)
+    {
+        field->installEventFilter(this);
+        m_thread = std::thread([this] { press(); });
+    }
+    ~KeyWitness() override { stop(); }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // The longest wait of a key so far.
+    std::chrono::milliseconds longestWait()
+    {
+        const std::lock_guard lock(m_mutex);
+        auto longest = m_longest;
+        if (!m_pressed.empty())
+            longest = std::max(longest, since(m_pressed.front()));
+        return longest;
+    }
+    int answered()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_answered;
+    }
+    QString report()
+    {
+        return QStringLiteral("%1 keys answered, the longest after %2 ms")
+            .arg(answered())
+            .arg(longestWait().count());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+            const std::lock_guard lock(m_mutex);
+            if (!m_pressed.empty()) {
+                m_longest = std::max(m_longest, since(m_pressed.front()));
+                m_pressed.pop_front();
+                ++m_answered;
+            }
+        }
+        return false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static std::chrono::milliseconds since(Clock::time_point then)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then);
+    }
+    void press()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; })) {
+            m_pressed.push_back(Clock::now());
+            lock.unlock();
+            QCoreApplication::postEvent(
+                m_field, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            lock.lock();
+        }
+    }
+
+    QWidget* m_field;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::deque<Clock::time_point> m_pressed; // keys posted and not yet taken
+    std::chrono::milliseconds m_longest{0};
+    int m_answered = 0;
+    std::thread m_thread;
+};
+
+// The real print dialog, with every other dialog answered as FakeDialogs does.
+class RealPrintDialog : public FakeDialogs {
+public:
+    std::optional<PrintSettings> choosePrinter(QWidget* parent,
+                                               const QList<PrintDestination>& destinations) override
+    {
+        ++printDialogs;
+        offered = destinations;
+        SystemDialogs dialogs;
+        return dialogs.choosePrinter(parent, destinations);
+    }
+};
+
+// The options saved for a destination (lpoptions -p DESTINATION -o ...), kept where libcups
+// looks for every user's saved options; empty, or why they could not be saved.
+QString saveOptions(const QString& server, const QString& serverRoot, const QString& destination,
+                    const QStringList& options)
+{
+    QTemporaryDir home;
+    QProcess lpoptions;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CUPS_SERVERROOT", serverRoot);
+    environment.insert("HOME", home.path());
+    lpoptions.setProcessEnvironment(environment);
+    lpoptions.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{"-h", server, "-p", destination};
+    for (const QString& option : options)
+        arguments << "-o" << option;
+    lpoptions.start("lpoptions", arguments);
+    if (!lpoptions.waitForFinished(30000) || lpoptions.exitCode() != 0)
+        return "lpoptions failed: " + QString::fromUtf8(lpoptions.readAll());
+    // Run as another user than root, lpoptions keeps them in that user's home instead.
+    const QString saved = serverRoot + "/lpoptions";
+    if (QFile::exists(home.filePath(".cups/lpoptions"))) {
+        QFile::remove(saved);
+        QFile::copy(home.filePath(".cups/lpoptions"), saved);
+    }
+    return QFile::exists(saved) ? QString() : "no lpoptions file";
+}
+
+// How many HTTP requests the print command makes before its dialog opens: the list of
+// destinations (CUPS-Get-Printers, and CUPS-Get-Default for the default) and the queue's
+// description (Get-Printer-Attributes). The stalling server's table checks the number.
+constexpr int kDialogRequests = 3;
+
 enum class Server {
     NeverAnswers, // accepts the connection and stays silent
     NoQueue,      // a working scheduler without any queue
@@ -506,11 +701,12 @@ enum class Case {
 // What the user picks in the print dialog; what is not given stays as the dialog offers it for
 // the destination.
 struct DialogChoice {
+    using Sides = PrintSettings::Sides;
+    using ColourMode = PrintSettings::ColourMode;
     DialogChoice() = default;
-    DialogChoice(const QString& destination, std::optional<QPrinter::DuplexMode> duplex,
+    DialogChoice(const QString& destination, std::optional<Sides> duplex,
                  std::optional<QPageSize::PageSizeId> paper, QPageLayout::Orientation orientation,
-                 int copies, std::optional<bool> collate = {},
-                 std::optional<QPrinter::ColorMode> color = {})
+                 int copies, std::optional<bool> collate = {}, std::optional<ColourMode> color = {})
         : destination(destination)
         , duplex(duplex)
         , paper(paper)
@@ -521,12 +717,12 @@ struct DialogChoice {
     {
     }
     QString destination; // a queue, or "queue/instance"
-    std::optional<QPrinter::DuplexMode> duplex;
+    std::optional<Sides> duplex;
     std::optional<QPageSize::PageSizeId> paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int copies = 1;
     std::optional<bool> collate;
-    std::optional<QPrinter::ColorMode> color;
+    std::optional<ColourMode> color;
 };
 
 // The queue's driver with two-sided printing added, so that the dialog offers both edges.
@@ -561,9 +757,13 @@ private slots:
     void printToFile();
     void jobAttributes_data();
     void jobAttributes();
+    void stallingServer_data();
+    void stallingServer();
+    void realDialog();
 
 private:
     PrivateCups m_cups;
+    ProbeCounts m_probeAtStart; // the probe's counts when the test function began
 };
 
 void CupsTest::initTestCase()
@@ -582,6 +782,7 @@ void CupsTest::initTestCase()
 
 void CupsTest::init()
 {
+    m_probeAtStart = probeCounts();
     if (!m_cups.running()) {
         const QString why = m_cups.start();
         QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -603,6 +804,10 @@ void CupsTest::init()
 
 void CupsTest::cleanup()
 {
+    // No libcups call on the GUI thread, in any test; and none that the probe could not see.
+    const ProbeCounts probe = probeCounts();
+    QCOMPARE(probe.mainThread - m_probeAtStart.mainThread, 0);
+    QCOMPARE(probe.unwrapped - m_probeAtStart.unwrapped, 0);
     QFile::remove(m_cups.path("conf/lpoptions"));
     if (!m_cups.running())
         return;
@@ -690,15 +895,16 @@ void CupsTest::print()
     p.dialogs.printerInstalled.reset(); // the program asks the scheduler itself
     p.dialogs.acceptPrint = true;
     QString chosen;
-    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
+    p.dialogs.choosePrinterWith = [&](PrintSettings& settings) {
+        settings = PrintSettings();
         if (situation == Case::FileOnFullDisk) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(disk->path() + "/old.pdf");
+            settings.pdfFile = disk->path() + "/old.pdf";
             return;
         }
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(kQueue);
-        chosen = printer.printerName();
+        for (const PrintDestination& d : std::as_const(p.dialogs.offered)) {
+            if (d.name() == kQueue)
+                chosen = settings.queue = d.queue;
+        }
         // What happens between the user's choice and the submission.
         if (situation == Case::QueueRemovedAfterDialog)
             m_cups.lp("lpadmin", {"-x", kQueue});
@@ -896,9 +1102,9 @@ void CupsTest::printToFile()
     QVERIFY(p.show(u"SIMM"));
     p.dialogs.printerInstalled.reset(); // the private scheduler has the test's queue
     p.dialogs.acceptPrint = true;
-    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+    p.dialogs.choosePrinterWith = [&](PrintSettings& settings) {
+        settings = PrintSettings();
+        settings.pdfFile = path;
     };
     p.action("print")->trigger();
     QCOMPARE(p.dialogs.printDialogs, 1);
@@ -939,40 +1145,44 @@ void CupsTest::jobAttributes_data()
 
     const QString queue = kQueue;
     const QString instance = kQueue + "/saved";
-    // Saved options that the dialog does not send again (jobAttributes() checks that): they reach
-    // the job from the destination alone. The options of a destination go out in name order, and
-    // ColorModel comes before all that the scheduler adds (copies, job-priority, ...), so it is
-    // the first of them.
+    // Saved options that the settings leave open (the dialog sets sides and colour only when the
+    // user changed them; tst_printing checks that): they reach the job from the destination alone.
+    // The options of a destination go out in name order, and ColorModel comes before all that the
+    // scheduler adds (copies, job-priority, ...), so it is the first of them.
     const QStringList savedInstance{"ColorModel=grayscale", "sides=two-sided-short-edge",
                                     "number-up=2", "job-priority=70"};
     // A queue whose own default is colour, so that a job takes monochrome only when it asks.
     const QStringList colourQueue{"print-color-mode=color"};
-    using D = QPrinter;
+    using S = PrintSettings::Sides;
+    using C = PrintSettings::ColourMode;
+    // The paper goes by the queue's own PWG keyword for it, as its media-supported lists them.
     QTest::newRow("one-sided, A4, portrait")
         << QStringList{}
-        << DialogChoice{queue, D::DuplexNone, QPageSize::A4, QPageLayout::Portrait, 1}
-        << QStringList{"sides=one-sided", "media=A4", "copies=1", "orientation-requested="};
+        << DialogChoice{queue, S::OneSided, QPageSize::A4, QPageLayout::Portrait, 1}
+        << QStringList{"sides=one-sided", "media=iso_a4_210x297mm", "copies=1",
+                       "orientation-requested="};
     // Two-sided portrait turns over the long edge; the back pages would be upside down otherwise.
     QTest::newRow("long edge, Executive, 3 copies")
         << QStringList{}
-        << DialogChoice{queue, D::DuplexLongSide, QPageSize::ExecutiveStandard,
-                        QPageLayout::Portrait, 3}
-        << QStringList{"sides=two-sided-long-edge", "media=Executive", "copies=3"};
-    // The driver's key for the paper is not its name on show ("ISO B5", "JIS B5").
+        << DialogChoice{queue, S::LongEdge, QPageSize::ExecutiveStandard, QPageLayout::Portrait, 3}
+        << QStringList{"sides=two-sided-long-edge", "media=na_executive_7.25x10.5in", "copies=3"};
+    // The queue's key for the paper is not its name on show ("B5", "JIS B5"); the driver's B5
+    // is JIS B5 at 182.74 × 256.47 mm, which the queue lists under a custom keyword.
     QTest::newRow("short edge, ISO B5, landscape")
         << QStringList{}
-        << DialogChoice{queue, D::DuplexShortSide, QPageSize::B5, QPageLayout::Landscape, 1}
-        << QStringList{"sides=two-sided-short-edge", "media=ISOB5", "copies=1",
+        << DialogChoice{queue, S::ShortEdge, QPageSize::B5, QPageLayout::Landscape, 1}
+        << QStringList{"sides=two-sided-short-edge", "media=iso_b5_176x250mm", "copies=1",
                        "orientation-requested=landscape"};
     QTest::newRow("automatic two-sided, JIS B5, portrait")
         << QStringList{}
-        << DialogChoice{queue, D::DuplexAuto, QPageSize::JisB5, QPageLayout::Portrait, 2}
-        << QStringList{"sides=two-sided-long-edge", "media=B5", "copies=2",
-                       "orientation-requested="};
+        << DialogChoice{queue, S::TwoSided, QPageSize::JisB5, QPageLayout::Portrait, 2}
+        << QStringList{"sides=two-sided-long-edge", "media=custom_182.74x256.47mm_182.74x256.47mm",
+                       "copies=2", "orientation-requested="};
     QTest::newRow("automatic two-sided, A5, landscape")
         << QStringList{}
-        << DialogChoice{queue, D::DuplexAuto, QPageSize::A5, QPageLayout::Landscape, 1}
-        << QStringList{"sides=two-sided-short-edge", "media=A5", "orientation-requested=landscape"};
+        << DialogChoice{queue, S::TwoSided, QPageSize::A5, QPageLayout::Landscape, 1}
+        << QStringList{"sides=two-sided-short-edge", "media=iso_a5_148x210mm",
+                       "orientation-requested=landscape"};
     // Collate only means something with two copies or more: ticked, the job asks for it;
     // unticked, it does not.
     QTest::newRow("2 copies, collated")
@@ -982,8 +1192,8 @@ void CupsTest::jobAttributes_data()
         << QStringList{} << DialogChoice{queue, {}, {}, QPageLayout::Portrait, 2, false}
         << QStringList{"copies=2", "Collate="};
     // Each colour mode on a queue whose default is colour: greyscale must ask for monochrome.
-    const DialogChoice colour{queue, {}, {}, QPageLayout::Portrait, 1, {}, D::Color};
-    const DialogChoice greyscale{queue, {}, {}, QPageLayout::Portrait, 1, {}, D::GrayScale};
+    const DialogChoice colour{queue, {}, {}, QPageLayout::Portrait, 1, {}, C::Colour};
+    const DialogChoice greyscale{queue, {}, {}, QPageLayout::Portrait, 1, {}, C::Monochrome};
     QTest::newRow("colour") << colourQueue << colour << QStringList{"print-color-mode=color"};
     QTest::newRow("greyscale") << colourQueue << greyscale
                                << QStringList{"print-color-mode=monochrome"};
@@ -1001,9 +1211,9 @@ void CupsTest::jobAttributes_data()
     // What the user changes in the dialog wins over what the instance saved; the rest stays.
     QTest::newRow("instance, changed in the dialog")
         << savedInstance
-        << DialogChoice{instance, D::DuplexLongSide, QPageSize::A5, QPageLayout::Portrait, 2}
-        << QStringList{"sides=two-sided-long-edge", "media=A5", "copies=2", "number-up=2",
-                       "job-priority=70"};
+        << DialogChoice{instance, S::LongEdge, QPageSize::A5, QPageLayout::Portrait, 2}
+        << QStringList{"sides=two-sided-long-edge", "media=iso_a5_148x210mm", "copies=2",
+                       "number-up=2", "job-priority=70"};
 }
 
 // The settings chosen in the print dialog, against what the private scheduler records for the
@@ -1028,25 +1238,10 @@ void CupsTest::jobAttributes()
     QVERIFY2(status == 0, qPrintable(out));
     m_cups.lp("cupsdisable", {kQueue});
 
-    // The destination's saved options, kept where libcups looks for every user's saved options.
     if (!saved.isEmpty()) {
-        QProcess lpoptions;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CUPS_SERVERROOT", m_cups.path("conf"));
-        environment.insert("HOME", scratch.path());
-        lpoptions.setProcessEnvironment(environment);
-        lpoptions.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList arguments{"-h", m_cups.socket(), "-p", choice.destination};
-        for (const QString& option : std::as_const(saved))
-            arguments << "-o" << option;
-        lpoptions.start("lpoptions", arguments);
-        QVERIFY2(lpoptions.waitForFinished(30000) && lpoptions.exitCode() == 0,
-                 lpoptions.readAll().constData());
-        // Run as another user than root, lpoptions keeps them in that user's home instead.
-        if (QFile::exists(scratch.filePath(".cups/lpoptions")))
-            QVERIFY(
-                QFile::copy(scratch.filePath(".cups/lpoptions"), m_cups.path("conf/lpoptions")));
-        QVERIFY(QFile::exists(m_cups.path("conf/lpoptions")));
+        const QString why =
+            saveOptions(m_cups.socket(), m_cups.path("conf"), choice.destination, saved);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     ProgramFixture p;
@@ -1055,41 +1250,41 @@ void CupsTest::jobAttributes()
     p.dialogs.printerInstalled.reset();
     p.dialogs.acceptPrint = true;
     QString problem;
-    p.dialogs.choosePrinterWith = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(choice.destination);
-        if (choice.paper)
-            printer.setPageSize(QPageSize(*choice.paper));
-        printer.setPageOrientation(choice.orientation);
-        if (choice.duplex)
-            printer.setDuplex(*choice.duplex);
-        printer.setCopyCount(choice.copies);
-        if (choice.collate)
-            printer.setCollateCopies(*choice.collate);
-        if (choice.color)
-            printer.setColorMode(*choice.color);
-        // The options the dialog passes on by name: none of the saved ones, which must reach the
-        // job from the destination alone.
-        const QStringList passed = printer.printEngine()
-                                       ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
-                                       .toStringList();
-        for (qsizetype i = 0; i < passed.size(); i += 2) {
-            for (const QString& option : std::as_const(saved)) {
-                if (option.section('=', 0, 0) == passed[i])
-                    problem = "the dialog sends the saved option " + passed[i] + " itself";
-            }
+    // The user picks, among what the dialog offers, the row's destination and settings; the
+    // dialog offers only what the queue can do, so each choice must be among its offers.
+    p.dialogs.choosePrinterWith = [&](PrintSettings& settings) {
+        settings = PrintSettings();
+        const PrintDestination* offer = nullptr;
+        for (const PrintDestination& d : std::as_const(p.dialogs.offered)) {
+            if (d.name() == choice.destination)
+                offer = &d;
         }
-        // The dialog offers only what the queue can do: each choice must have been taken.
-        if (printer.printerName() != choice.destination)
+        if (!offer) {
             problem = "the dialog does not offer " + choice.destination;
-        else if (choice.duplex && printer.duplex() != *choice.duplex)
+            return;
+        }
+        settings.queue = offer->queue;
+        settings.instance = offer->instance;
+        if (choice.paper) {
+            for (const QString& keyword : offer->media) {
+                if (settings.media.isEmpty() && !keyword.contains("fullbleed") &&
+                    PaperSize::fromKeyword(keyword).id() == *choice.paper)
+                    settings.media = keyword;
+            }
+            if (settings.media.isEmpty())
+                problem = "the queue does not offer " + QPageSize(*choice.paper).name();
+        }
+        settings.orientation = choice.orientation;
+        if (choice.duplex && *choice.duplex != PrintSettings::Sides::OneSided &&
+            !offer->sides.contains("two-sided-long-edge"))
             problem = "the queue does not offer two-sided printing";
-        else if (choice.paper && printer.pageLayout().pageSize().id() != *choice.paper)
-            problem = "the queue does not offer " + QPageSize(*choice.paper).name();
-        else if (choice.collate && printer.collateCopies() != *choice.collate)
-            problem = "the dialog does not take the collation";
-        else if (choice.color && printer.colorMode() != *choice.color)
+        settings.sides = choice.duplex;
+        settings.copies = choice.copies;
+        if (choice.collate)
+            settings.collate = *choice.collate;
+        if (choice.color && !offer->colour)
             problem = "the queue does not offer the colour mode";
+        settings.colourMode = choice.color;
     };
     p.action("print")->trigger();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -1116,6 +1311,167 @@ void CupsTest::jobAttributes()
             value.clear();
         QVERIFY2(name + "=" + value == wanted,
                  qPrintable(wanted + " expected; the job has: " + all.join(", ")));
+    }
+}
+
+void CupsTest::stallingServer_data()
+{
+    QTest::addColumn<int>("forwarded");  // requests the server answers before it stalls; -1: all
+    QTest::addColumn<bool>("dialog");    // the dialog opens, filled from the server's answers
+    QTest::addColumn<bool>("confirmed"); // the user prints from it: the job meets the stall
+
+    for (int n = 0; n < kDialogRequests; ++n)
+        QTest::newRow(qPrintable(QStringLiteral("stalls after %1 answers").arg(n)))
+            << n << false << false;
+    QTest::newRow("stalls after the dialog's answers") << kDialogRequests << true << false;
+    QTest::newRow("stalls after the dialog's answers, print confirmed")
+        << kDialogRequests << true << true;
+    QTest::newRow("never stalls") << -1 << true << false;
+}
+
+// A print server that answers some requests and then holds every later one unanswered: the
+// print ends in the program's dialog, filled, or in the failure message, within its bound, and
+// the main window answers every key within a second all the while.
+void CupsTest::stallingServer()
+{
+    QFETCH(int, forwarded);
+    QFETCH(bool, dialog);
+    QFETCH(bool, confirmed);
+    m_cups.lp("cupsdisable", {kQueue}); // a job that gets through waits in the queue
+    QTemporaryDir scratch;
+    SlowProxy proxy(scratch.filePath("stalling.sock"), m_cups.socket(),
+                    std::chrono::milliseconds(0), forwarded);
+    QVERIFY(proxy.listening());
+    const ServerChoice choice(scratch.filePath("stalling.sock"));
+
+    ProgramFixture p;
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
+    p.dialogs.printerInstalled.reset(); // ask the server for real
+    p.dialogs.acceptPrint = confirmed;
+    int requestsBeforeDialog = -1;
+    p.dialogs.whileOpen = [&] { requestsBeforeDialog = proxy.requests(); };
+    p.dialogs.choosePrinterWith = [](PrintSettings& settings) {
+        settings.queue = kQueue;
+        settings.instance.clear();
+    };
+    KeyWitness keys(p.Text1());
+    QElapsedTimer clock;
+    {
+        Watchdog dog("a print over a stalling server", std::chrono::seconds(120));
+        clock.start();
+        QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    }
+    const qint64 took = clock.elapsed();
+    QTest::qWait(300); // keys pressed at the end are taken too
+    keys.stop();
+
+    qInfo("print ended after %lld ms; %d requests answered, %d held; %s", took, proxy.requests(),
+          proxy.held(), qPrintable(keys.report()));
+    const std::chrono::milliseconds bound =
+        PrintServerCheck::kAnswerLimit + (confirmed ? CupsSubmission::kSubmitLimit : 0ms) + 2s;
+    QVERIFY2(took < bound.count(), qPrintable(QString::number(took)));
+    QVERIFY2(keys.longestWait() < 1s, qPrintable(keys.report()));
+    QVERIFY2(keys.answered() >= 1, qPrintable(keys.report()));
+    QCOMPARE(p.dialogs.printDialogs, dialog ? 1 : 0);
+    if (dialog) {
+        // Filled: the test's queue, with its paper sizes, two-sided printing and colour modes.
+        const auto queue =
+            std::find_if(p.dialogs.offered.cbegin(), p.dialogs.offered.cend(),
+                         [](const PrintDestination& d) { return d.name() == kQueue; });
+        QVERIFY(queue != p.dialogs.offered.cend());
+        QVERIFY(queue->media.contains("iso_a4_210x297mm"));
+        QVERIFY(queue->sides.contains("two-sided-long-edge"));
+        QVERIFY(queue->colour);
+        if (forwarded < 0)
+            QCOMPARE(requestsBeforeDialog, kDialogRequests);
+    }
+    // A cancel, a stall before the dialog, and a stall under the job all end in the message.
+    QCOMPARE(p.dialogs.messages.size(), 1);
+    QCOMPARE(p.dialogs.messages[0].title, "Vantrel印刷");
+    QCOMPARE(p.dialogs.messages[0].text, "印刷処理を中断します");
+    QVERIFY(m_cups.pendingJobs().isEmpty());
+    QVERIFY(p.main->isEnabled());
+}
+
+// The real print dialog, filled from the private scheduler and driven by keys and a click: the
+// default queue comes first, its instance shows its saved options, and the job the scheduler
+// records has what was chosen there and what the instance saved.
+void CupsTest::realDialog()
+{
+    m_cups.lp("lpadmin", {"-d", kQueue});
+    m_cups.lp("cupsdisable", {kQueue});
+    const QString why = saveOptions(m_cups.socket(), m_cups.path("conf"), kQueue + "/saved",
+                                    {"sides=two-sided-short-edge", "number-up=2"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const ProbeCounts before = probeCounts();
+
+    ProgramWith<RealPrintDialog> p;
+    QVERIFY(p.ok());
+    QVERIFY(p.show(u"CAD"));
+    p.dialogs.printerInstalled.reset();
+    KeyWitness keys(p.Text1());
+    QString problem = "the print dialog did not open";
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "CommonDialog1")
+            return;
+        driver.stop();
+        problem.clear();
+        auto* printer = dialog->findChild<QComboBox*>("printer");
+        auto* paper = dialog->findChild<QComboBox*>("paper");
+        auto* copies = dialog->findChild<QSpinBox*>("copies");
+        auto* print = dialog->findChild<QPushButton*>("print");
+        auto* cancel = dialog->findChild<QPushButton*>("cancel");
+        if (!printer || !paper || !copies || !print || !cancel) {
+            problem = "a control of the dialog is missing";
+            return;
+        }
+        const auto give = [&](const QString& what) {
+            problem = what;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        };
+        if (printer->itemText(0) != kQueue + "（既定）")
+            return give("the default is not first: " + printer->itemText(0));
+        if (printer->findText(kQueue + "/saved") < 0)
+            return give("the instance is not offered");
+        printer->setFocus();
+        while (printer->currentText() != kQueue + "/saved" &&
+               printer->currentIndex() < printer->count() - 1)
+            QTest::keyClick(printer, Qt::Key_Down);
+        auto* saved = dialog->findChild<QLabel*>("saved");
+        if (!saved || !saved->isVisible() || !saved->text().contains("number-up=2"))
+            return give("the instance's saved options are not shown");
+        paper->setFocus();
+        QTest::keyClicks(paper, "A4");
+        if (paper->currentData().toString() != "iso_a4_210x297mm")
+            return give("A4 is not chosen by its name: " + paper->currentText());
+        copies->setFocus();
+        QTest::keyClick(copies, Qt::Key_Up);
+        QTest::mouseClick(print, Qt::LeftButton);
+    });
+    driver.start();
+    {
+        Watchdog dog("a print through the real dialog", std::chrono::seconds(60));
+        QTest::keyClick(p.main.get(), Qt::Key_P, Qt::ControlModifier);
+    }
+    keys.stop();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(m_cups.log()));
+    QVERIFY2(keys.longestWait() < 1s, qPrintable(keys.report()));
+    // The probe saw the program's calls, none of them on the GUI thread (cleanup() checks that).
+    QVERIFY(probeCounts().calls > before.calls);
+
+    const QList<int> jobs = m_cups.pendingJobIds();
+    QCOMPARE(jobs.size(), 1);
+    const QMap<QString, QString> attributes = m_cups.jobAttributes(jobs[0], {"number-up"});
+    for (const QString wanted : {"copies=2", "media=iso_a4_210x297mm", "sides=two-sided-short-edge",
+                                 "number-up=2", "job-name=Vantrel用語"}) {
+        const QString name = wanted.section('=', 0, 0);
+        QVERIFY2(name + "=" + attributes.value(name) == wanted,
+                 qPrintable(wanted + " expected; the job has " + attributes.value(name)));
     }
 }
 

@@ -231,9 +231,9 @@ private:
         lastAction = QStringList{"print: cancel", "print: success", "print: failure"}[answer];
         p.dialogs.acceptPrint = answer != 0;
         const QString path = answer == 1 ? dir.filePath("print.pdf") : "/no/such/folder/x.pdf";
-        p.dialogs.choosePrinterWith = [path](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
+        p.dialogs.choosePrinterWith = [path](PrintSettings& settings) {
+            settings = PrintSettings();
+            settings.pdfFile = path;
         };
         mainShortcut(Qt::Key_P);
         if (model.mainEnabled && answer != 1)

@@ -19,21 +19,26 @@ const Api& api()
             call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
             return call != nullptr;
         };
-        a.complete = resolve(a.cupsServer, "cupsServer") && resolve(a.ippPort, "ippPort") &&
-                     resolve(a.cupsEncryption, "cupsEncryption") &&
-                     resolve(a.httpConnect2, "httpConnect2") &&
-                     resolve(a.httpSetTimeout, "httpSetTimeout") &&
-                     resolve(a.httpClose, "httpClose") &&
-                     resolve(a.cupsGetDests2, "cupsGetDests2") &&
-                     resolve(a.cupsGetNamedDest, "cupsGetNamedDest") &&
-                     resolve(a.cupsFreeDests, "cupsFreeDests") &&
-                     resolve(a.cupsAddOption, "cupsAddOption") &&
-                     resolve(a.cupsFreeOptions, "cupsFreeOptions") &&
-                     resolve(a.cupsCreateJob, "cupsCreateJob") &&
-                     resolve(a.cupsStartDocument, "cupsStartDocument") &&
-                     resolve(a.cupsWriteRequestData, "cupsWriteRequestData") &&
-                     resolve(a.cupsFinishDocument, "cupsFinishDocument") &&
-                     resolve(a.cupsCancelJob2, "cupsCancelJob2");
+        a.complete =
+            resolve(a.cupsServer, "cupsServer") && resolve(a.ippPort, "ippPort") &&
+            resolve(a.cupsEncryption, "cupsEncryption") &&
+            resolve(a.httpConnect2, "httpConnect2") &&
+            resolve(a.httpSetTimeout, "httpSetTimeout") && resolve(a.httpClose, "httpClose") &&
+            resolve(a.cupsGetDests2, "cupsGetDests2") &&
+            resolve(a.cupsGetNamedDest, "cupsGetNamedDest") &&
+            resolve(a.cupsFreeDests, "cupsFreeDests") &&
+            resolve(a.cupsAddOption, "cupsAddOption") &&
+            resolve(a.cupsFreeOptions, "cupsFreeOptions") &&
+            resolve(a.cupsCreateJob, "cupsCreateJob") &&
+            resolve(a.cupsStartDocument, "cupsStartDocument") &&
+            resolve(a.cupsWriteRequestData, "cupsWriteRequestData") &&
+            resolve(a.cupsFinishDocument, "cupsFinishDocument") &&
+            resolve(a.cupsCancelJob2, "cupsCancelJob2") &&
+            resolve(a.cupsCopyDestInfo, "cupsCopyDestInfo") &&
+            resolve(a.cupsFreeDestInfo, "cupsFreeDestInfo") &&
+            resolve(a.cupsFindDestSupported, "cupsFindDestSupported") &&
+            resolve(a.cupsFindDestDefault, "cupsFindDestDefault") &&
+            resolve(a.ippGetCount, "ippGetCount") && resolve(a.ippGetString, "ippGetString");
         return a;
     }();
     return loaded;

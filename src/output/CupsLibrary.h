@@ -8,6 +8,11 @@
 // The libcups calls that the program makes itself. libcups is loaded when the first print
 // starts, not when the program starts: it brings GnuTLS, Kerberos and Avahi with it, which would
 // cost every start about 10 ms and 3 MiB for a command that most runs never use.
+//
+// Every call of the Api is made on a worker thread (BackgroundCall), over a Connection of that
+// thread's own: no libcups call runs on the GUI thread, which a print server that stops answering
+// would otherwise hold. Only the loading (api()) happens on the calling thread. tst_cups checks
+// this with a probe that wraps each resolved call (tests/cups-thread-probe.c).
 namespace CupsLibrary {
 
 struct Api {
@@ -27,11 +32,17 @@ struct Api {
     decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
     decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
     decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+    decltype(&::cupsCopyDestInfo) cupsCopyDestInfo = nullptr;
+    decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
+    decltype(&::cupsFindDestSupported) cupsFindDestSupported = nullptr;
+    decltype(&::cupsFindDestDefault) cupsFindDestDefault = nullptr;
+    decltype(&::ippGetCount) ippGetCount = nullptr;
+    decltype(&::ippGetString) ippGetString = nullptr;
     bool complete = false; // false when libcups or one of its calls is missing
 };
 
 // The loaded library's calls. The first call loads it (safe from any thread); it stays loaded
-// for the life of the process.
+// for the life of the process. Loading calls nothing of libcups.
 const Api& api();
 
 struct HttpClose {

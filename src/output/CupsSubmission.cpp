@@ -46,6 +46,9 @@ struct Job {
     QByteArray title;
     QByteArray pdf;
     Options options;
+    // Set by the waiting side when it gives up: a job that comes into being after that is
+    // cancelled rather than printed behind the failure message.
+    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Sends the document of the job `jobId`; true when CUPS accepted all of it.
@@ -94,7 +97,7 @@ bool sendJob(const Job& job)
                                            jobOptions.count, jobOptions.options);
     if (jobId <= 0)
         return false;
-    if (sendDocument(http.get(), job, jobId))
+    if (!*job.abandoned && sendDocument(http.get(), job, jobId) && !*job.abandoned)
         return true;
     cups().cupsCancelJob2(http.get(), job.queue.constData(), jobId, 0);
     return false;
@@ -120,10 +123,13 @@ bool submit(const QString& destination, QIODevice& pdf, const QString& title,
     // The window keeps working while the server takes the job; each of the server's answers is
     // bounded, so the wait is too.
     const auto accepted = std::make_shared<std::atomic<bool>>(false);
-    const BackgroundCall::Outcome outcome =
-        BackgroundCall::run([accepted, job = std::move(job)] { *accepted = sendJob(job); },
-                            std::chrono::milliseconds::zero());
-    return outcome == BackgroundCall::Outcome::Finished && *accepted;
+    const auto abandoned = job.abandoned;
+    const BackgroundCall::Outcome outcome = BackgroundCall::run(
+        [accepted, job = std::move(job)] { *accepted = sendJob(job); }, kSubmitLimit);
+    if (outcome == BackgroundCall::Outcome::Finished)
+        return *accepted;
+    *abandoned = true;
+    return false;
 }
 
 } // namespace CupsSubmission

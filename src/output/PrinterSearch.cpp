@@ -1,6 +1,6 @@
 #include "PrinterSearch.h"
 
-PrintServerCheck::Result PrinterSearch::findPrinters()
+PrintServerCheck::Printers PrinterSearch::findPrinters()
 {
     return PrintServerCheck::findPrinters();
 }

@@ -6,111 +6,104 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QPrintEngine>
-#include <QPrinter>
 #include <QTemporaryFile>
 
 namespace TermPrinter {
 
 namespace {
 
-// The print engine property in which Qt's print dialog leaves the CUPS job options the user chose
-// (page ranges, pages per sheet, banners, job priority, ...) as name, value, name, value.
-constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QString kDocumentName = QStringLiteral("Vantrel用語");
 
-// The dialog's settings as CUPS job options, the way Qt's own CUPS print engine passes them.
-CupsSubmission::Options cupsOptions(const QPrinter& printer)
-{
-    CupsSubmission::Options options;
-    const QPageLayout layout = printer.pageLayout();
-    const QByteArray media = layout.pageSize().key().toUtf8();
-    if (!media.isEmpty())
-        options.emplaceBack("media", media);
-    if (printer.copyCount() > 1) {
-        options.emplaceBack("copies", QByteArray::number(printer.copyCount()));
-        if (printer.collateCopies())
-            options.emplaceBack("Collate", "True");
-    }
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone:
-        options.emplaceBack("sides", "one-sided");
-        break;
-    case QPrinter::DuplexAuto:
-        options.emplaceBack("sides", layout.orientation() == QPageLayout::Portrait
-                                         ? "two-sided-long-edge"
-                                         : "two-sided-short-edge");
-        break;
-    case QPrinter::DuplexLongSide:
-        options.emplaceBack("sides", "two-sided-long-edge");
-        break;
-    case QPrinter::DuplexShortSide:
-        options.emplaceBack("sides", "two-sided-short-edge");
-        break;
-    }
-    // The pages are drawn in the chosen orientation; the job states it as well. (A bare
-    // "landscape" with an empty value would reach the scheduler as the boolean false.)
-    if (layout.orientation() == QPageLayout::Landscape)
-        options.emplaceBack("orientation-requested", "4");
-    if (printer.colorMode() == QPrinter::GrayScale)
-        options.emplaceBack("print-color-mode", "monochrome");
-    const QStringList chosen = printer.printEngine()->property(kCupsOptions).toStringList();
-    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
-        options.emplaceBack(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
-    return options;
-}
-
-bool layOut(QFileDevice& out, const QPrinter& printer, const QString& headword,
+bool layOut(QFileDevice& out, const QPageLayout& layout, const QString& headword,
             const QString& reading, const QString& explanation)
 {
     // Written bytes may wait in the device's buffer: only the flush shows a full disk.
-    return PdfLayout::write(out, printer.pageLayout(), printer.resolution(), printer.docName(),
-                            headword, reading, explanation) &&
+    return PdfLayout::write(out, layout, kResolution, kDocumentName, headword, reading,
+                            explanation) &&
            out.flush() && out.error() == QFileDevice::NoError;
 }
 
 // The document is made in memory (some tens of kilobytes) and written by the same writer as the
 // text export, so that an existing file keeps its owner, group, mode, attributes and hard links,
 // a special file is refused, and a failure leaves the old file as it was.
-bool printToFile(const QPrinter& printer, const QString& headword, const QString& reading,
+bool printToFile(const PrintSettings& settings, const QString& headword, const QString& reading,
                  const QString& explanation)
 {
     QBuffer pdf;
     if (!pdf.open(QIODevice::WriteOnly) ||
-        !PdfLayout::write(pdf, printer.pageLayout(), printer.resolution(), printer.docName(),
-                          headword, reading, explanation))
+        !PdfLayout::write(pdf, pageLayout(settings), kResolution, kDocumentName, headword, reading,
+                          explanation))
         return false;
-    return !SafeFileWriter::write(printer.outputFileName(), pdf.data());
+    return !SafeFileWriter::write(settings.pdfFile, pdf.data());
 }
 
-bool printToQueue(const QPrinter& printer, const QString& headword, const QString& reading,
+bool printToQueue(const PrintSettings& settings, const QString& headword, const QString& reading,
                   const QString& explanation)
 {
-    if (printer.printerName().isEmpty())
-        return false;
     QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/vantrel-print-XXXXXX.pdf"));
-    if (!pdf.open() || !layOut(pdf, printer, headword, reading, explanation))
+    if (!pdf.open() || !layOut(pdf, pageLayout(settings), headword, reading, explanation))
         return false;
-    return CupsSubmission::submit(printer.printerName(), pdf, printer.docName(),
-                                  cupsOptions(printer));
+    return CupsSubmission::submit(settings.destination(), pdf, kDocumentName, jobOptions(settings));
 }
 
 } // namespace
 
-std::unique_ptr<QPrinter> makePrinter()
+QPageLayout pageLayout(const PrintSettings& settings)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Vantrel用語"));
-    return printer;
+    QPageSize paper = PaperSize::fromKeyword(settings.media);
+    if (!paper.isValid())
+        paper = QPageSize(QPageSize::A4);
+    return QPageLayout(paper, settings.orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
 }
 
-bool printTerm(const QPrinter& printer, const QString& headword, const QString& reading,
+PrintOptions jobOptions(const PrintSettings& settings)
+{
+    PrintOptions options;
+    if (!settings.media.isEmpty())
+        options.emplaceBack("media", settings.media.toUtf8());
+    if (settings.copies > 1) {
+        options.emplaceBack("copies", QByteArray::number(settings.copies));
+        if (settings.collate)
+            options.emplaceBack("Collate", "True");
+    }
+    const bool portrait = settings.orientation == QPageLayout::Portrait;
+    if (settings.sides) {
+        switch (*settings.sides) {
+        case PrintSettings::Sides::OneSided:
+            options.emplaceBack("sides", "one-sided");
+            break;
+        case PrintSettings::Sides::LongEdge:
+            options.emplaceBack("sides", "two-sided-long-edge");
+            break;
+        case PrintSettings::Sides::ShortEdge:
+            options.emplaceBack("sides", "two-sided-short-edge");
+            break;
+        case PrintSettings::Sides::TwoSided:
+            // Turned over the edge beside the lines' ends, the back pages stand upright.
+            options.emplaceBack("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+            break;
+        }
+    }
+    // The pages are drawn in the chosen orientation; the job states it as well. (A bare
+    // "landscape" with an empty value would reach the scheduler as the boolean false.)
+    if (!portrait)
+        options.emplaceBack("orientation-requested", "4");
+    if (settings.colourMode) {
+        options.emplaceBack(
+            "print-color-mode",
+            *settings.colourMode == PrintSettings::ColourMode::Monochrome ? "monochrome" : "color");
+    }
+    return options;
+}
+
+bool printTerm(const PrintSettings& settings, const QString& headword, const QString& reading,
                const QString& explanation)
 {
-    if (!printer.outputFileName().isEmpty())
-        return printToFile(printer, headword, reading, explanation);
-    if (printer.outputFormat() != QPrinter::NativeFormat)
-        return false; // a PDF printer without a file to write to
-    return printToQueue(printer, headword, reading, explanation);
+    if (!settings.pdfFile.isEmpty())
+        return printToFile(settings, headword, reading, explanation);
+    if (settings.queue.isEmpty())
+        return false;
+    return printToQueue(settings, headword, reading, explanation);
 }
 
 } // namespace TermPrinter

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "PrintSettings.h"
+
 #include <QString>
 
-#include <memory>
-
-class QPrinter;
-
+// The term on show printed as what the print dialog chose: a PDF file, or a job on a CUPS queue.
+// Nothing here asks the print server on the calling thread: the page is drawn with QPdfWriter,
+// and the job goes to CUPS through CupsSubmission, on a thread of its own.
 namespace TermPrinter {
 
-// The printer that the print dialog starts from: high resolution, the document named after the
-// program. Qt asks the print server for its default printer while it is made, on this thread and
-// without a limit: make it only once PrinterSearch has found the server answering.
-std::unique_ptr<QPrinter> makePrinter();
+// The resolution the page is drawn at, in dots per inch.
+inline constexpr int kResolution = 1200;
 
-// Prints the term on show as one document to what the print dialog chose in `printer`, laid out
-// as PdfLayout does, in the printer's page layout and resolution. A printer with an output file
-// name gets a PDF there, written by SafeFileWriter as the text export is; any other goes
-// to its CUPS queue with the copies, page size and other settings chosen in the dialog. Returns
-// true only when the file is complete or CUPS accepted the whole job; on false nothing of the
-// document is left behind: no partial file, no queued job, an old file unchanged.
-bool printTerm(const QPrinter& printer, const QString& headword, const QString& reading,
+// The page the settings ask for: their paper (A4 when they name none that is known), their
+// orientation, and margins of 10 points, as Qt's PDF output has them.
+QPageLayout pageLayout(const PrintSettings& settings);
+
+// The settings as CUPS job options: paper, copies and collation, sides, orientation and colour
+// mode. What the settings leave open is not sent, so the destination's own options (a queue's
+// defaults, an instance's saved options) apply to it.
+PrintOptions jobOptions(const PrintSettings& settings);
+
+// Prints the term on show as one document, laid out as PdfLayout does. A PDF file is written by
+// SafeFileWriter as the text export is; a queue gets the job with jobOptions(). Returns true only
+// when the file is complete or CUPS accepted the whole job; on false nothing of the document is
+// left behind: no partial file, no queued job, an old file unchanged.
+bool printTerm(const PrintSettings& settings, const QString& headword, const QString& reading,
                const QString& explanation);
 
 } // namespace TermPrinter

@@ -1,10 +1,10 @@
 #include "SystemDialogs.h"
 
 #include "NameOnlyIconProvider.h"
+#include "PrintDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QSettings>
 
 SystemDialogs::SystemDialogs()
@@ -41,11 +41,13 @@ std::optional<QString> SystemDialogs::chooseSavePath(QWidget* parent, const QStr
     return dialog.selectedFiles().first();
 }
 
-bool SystemDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+std::optional<PrintSettings>
+SystemDialogs::choosePrinter(QWidget* parent, const QList<PrintDestination>& destinations)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    return dialog.exec() == QDialog::Accepted;
+    PrintDialog dialog(destinations, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.settings();
 }
 
 void SystemDialogs::showMessage(QWidget* parent, const QString& title, const QString& text)

@@ -2,16 +2,18 @@
 
 #include "Dialogs.h"
 
-// The platform's own dialogs and message boxes. Nothing of them is kept between runs: Qt's file
-// dialog would store its history and last folder in ~/.config/QtProject.conf; here the save
-// dialog's history lasts for the run only.
+// The platform's own dialogs and message boxes, and the program's own print dialog (PrintDialog),
+// which shows what the print server offered and asks it nothing. Nothing of them is kept between
+// runs: Qt's file dialog would store its history and last folder in ~/.config/QtProject.conf; here
+// the save dialog's history lasts for the run only.
 class SystemDialogs : public Dialogs {
 public:
     SystemDialogs();
 
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& initialName,
                                           const QStringList& nameFilters) override;
-    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    std::optional<PrintSettings>
+    choosePrinter(QWidget* parent, const QList<PrintDestination>& destinations) override;
     void showMessage(QWidget* parent, const QString& title, const QString& text) override;
 
 private:

@@ -23,9 +23,10 @@ std::optional<QString> ModalDialogs::chooseSavePath(QWidget* parent, const QStri
     return counted([&] { return m_dialogs.chooseSavePath(parent, initialName, nameFilters); });
 }
 
-bool ModalDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+std::optional<PrintSettings>
+ModalDialogs::choosePrinter(QWidget* parent, const QList<PrintDestination>& destinations)
 {
-    return counted([&] { return m_dialogs.choosePrinter(parent, printer); });
+    return counted([&] { return m_dialogs.choosePrinter(parent, destinations); });
 }
 
 void ModalDialogs::showMessage(QWidget* parent, const QString& title, const QString& text)

@@ -17,7 +17,8 @@ public:
 
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& initialName,
                                           const QStringList& nameFilters) override;
-    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    std::optional<PrintSettings>
+    choosePrinter(QWidget* parent, const QList<PrintDestination>& destinations) override;
     void showMessage(QWidget* parent, const QString& title, const QString& text) override;
 
 signals:

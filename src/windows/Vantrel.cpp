@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrinter>
 
 #include <QScopeGuard>
 #include <memory>
@@ -313,17 +312,19 @@ void Vantrel::printTerm()
     m_printing = true;
     const auto printDone = qScopeGuard([this] { m_printing = false; });
 
-    // Qt's print support asks the server on this thread, without a limit, from the moment a
-    // QPrinter is made: it is made only once the server has answered that it has a printer.
-    // No printer at all fails the print, rather than offering only the dialog's file output.
-    bool printed = m_printers.findPrinters() == PrintServerCheck::Result::PrintersFound;
+    // The print server is asked on a thread of its own, within a bound; the dialog only shows
+    // what it answered, and the job goes to the server on a thread of its own again. No printer
+    // at all, or no answer, fails the print, rather than offering only the dialog's file output.
+    const PrintServerCheck::Printers printers = m_printers.findPrinters();
     if (m_ending)
         return;
-    if (printed) {
-        const std::unique_ptr<QPrinter> printer = TermPrinter::makePrinter();
+    bool printed = false;
+    if (printers.result == PrintServerCheck::Result::PrintersFound) {
+        const std::optional<PrintSettings> settings =
+            m_dialogs.choosePrinter(this, printers.destinations);
         printed =
-            m_dialogs.choosePrinter(this, *printer) &&
-            TermPrinter::printTerm(*printer, headwordText(), readingText(), explanationText());
+            settings && !m_ending &&
+            TermPrinter::printTerm(*settings, headwordText(), readingText(), explanationText());
     }
     if (m_ending)
         return;

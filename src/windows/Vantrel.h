@@ -10,7 +10,8 @@
 // start-up, owns the index window SAKUIN and the search dialog ZENBU1 and drives this window
 // through the narrow FindingHost interface: the main window is disabled while one of them is at
 // work. Every modal dialog goes through the Dialogs seam, and the print server's list of printers
-// through the PrinterSearch seam, so tests can answer them.
+// through the PrinterSearch seam, so tests can answer them; neither asks the print server on this
+// thread.
 
 #include "FindingHost.h"
 
