@@ -24,19 +24,12 @@ harness_limit 300 sh "$0" "$@"
 harness_init searchservice
 scratch=$HARNESS_SCRATCH
 
-# Every process the test starts carries this variable, those the bus starts on demand too, so all
-# of them are found and stopped, and nothing else is touched.
-export VANTREL_SEARCH_SERVICE_TEST="$scratch"
-our_processes() {
-    grep -lzxF "VANTREL_SEARCH_SERVICE_TEST=$scratch" /proc/[0-9]*/environ 2>/dev/null |
-        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
-}
-# shellcheck disable=SC2046
-stop_marked() { harness_stop $(our_processes); }
-HARNESS_EXIT_HOOK=stop_marked
+# Every process the test starts carries a mark, those the bus starts on demand too, so all of them
+# are found and stopped, and nothing else is touched.
+harness_mark VANTREL_SEARCH_SERVICE_TEST
 # The processes of the program running in the mode given (the search service, or with windows).
 running() {
-    for pid in $(our_processes); do
+    for pid in $(harness_marked); do
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vantrel ] || continue
         if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- '--search-service'; then
             [ "$1" = service ] && echo "$pid"

@@ -26,25 +26,20 @@ harness_limit 400 sh "$0" "$@"
 harness_init singlecopy
 scratch=$HARNESS_SCRATCH
 
-# Every process the test starts carries this variable, those the bus starts on demand too, so all
-# of them are found and stopped, and nothing else is touched.
-export VANTREL_SINGLE_COPY_TEST="$scratch"
-our_processes() {
-    grep -lzxF "VANTREL_SINGLE_COPY_TEST=$scratch" /proc/[0-9]*/environ 2>/dev/null |
-        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
-}
+# Every process the test starts carries a mark, those the bus starts on demand too, so all of them
+# are found and stopped, and nothing else is touched.
+harness_mark VANTREL_SINGLE_COPY_TEST
 stop_marked() {
     if [ -n "${DISPLAY:-}" ]; then
         harness_say "windows at the end: $(wmctrl -l 2>/dev/null | cut -d' ' -f5- | tr '\n' '|')"
         harness_say "active window: $(xdotool getactivewindow getwindowname 2>/dev/null); focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)"
     fi
-    # shellcheck disable=SC2046
-    harness_stop $(our_processes)
+    harness_stop_marked
 }
 HARNESS_EXIT_HOOK=stop_marked
 # The copies of the program that run now.
 copies() {
-    for pid in $(our_processes); do
+    for pid in $(harness_marked); do
         [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vantrel ] && echo "$pid"
     done
 }

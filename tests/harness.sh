@@ -19,6 +19,10 @@
 #   harness_bus_config F SOCK [DIR]
 #                               the configuration of a private session bus on SOCK, into F; DIR,
 #                               when given, is its one service folder
+#   harness_mark NAME           every process started from now on carries NAME=$HARNESS_SCRATCH
+#                               (programs a bus starts on demand too, as it passes the caller's
+#                               environment on); all of them are stopped at exit
+#   harness_marked              the PIDs of those processes that run now, this shell excepted
 #   harness_start_bus SOCK [DIR]
 #                               a private session bus on SOCK (configuration and log beside it),
 #                               waited for; exports DBUS_SESSION_BUS_ADDRESS. Programs it starts on
@@ -146,6 +150,19 @@ harness_start_bus() {
     DBUS_SESSION_BUS_ADDRESS="unix:path=$1"
     export DBUS_SESSION_BUS_ADDRESS
 }
+
+harness_mark() {
+    HARNESS_MARK="$1=$HARNESS_SCRATCH"
+    export "$1=$HARNESS_SCRATCH"
+    [ -n "$HARNESS_EXIT_HOOK" ] || HARNESS_EXIT_HOOK=harness_stop_marked
+}
+harness_marked() {
+    [ -n "${HARNESS_MARK:-}" ] || return 0
+    grep -lzxF "$HARNESS_MARK" /proc/[0-9]*/environ 2>/dev/null |
+        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$"
+}
+# shellcheck disable=SC2046
+harness_stop_marked() { harness_stop $(harness_marked); }
 
 harness_track() { HARNESS_PIDS="$* $HARNESS_PIDS"; }
 

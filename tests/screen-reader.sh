@@ -25,17 +25,7 @@ scratch=$HARNESS_SCRATCH
 # Every process the test starts carries this variable, the accessibility bus and the registry
 # too (the launcher and that bus start them), so all of them are found and stopped, and nothing
 # else is touched.
-marker="VANTREL_SR_TEST=$scratch"
-export VANTREL_SR_TEST="$scratch"
-
-our_processes() {
-    grep -lzxF "$marker" /proc/[0-9]*/environ 2>/dev/null | sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p'
-}
-stop_marked() {
-    # shellcheck disable=SC2046
-    harness_stop $(our_processes | grep -vx "$$")
-}
-HARNESS_EXIT_HOOK=stop_marked
+harness_mark VANTREL_SR_TEST
 
 harness_require Xvfb openbox wmctrl xdotool dbus-daemon dbus-send
 launcher=/usr/libexec/at-spi-bus-launcher

@@ -1,6 +1,7 @@
 #include "ApplicationService.h"
 
 #include "BusNames.h"
+#include "NameRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -13,18 +14,13 @@ ApplicationService::Registration ApplicationService::registerOn(QDBusConnection 
     if (!bus.isConnected() ||
         !bus.registerObject(BusNames::path(), this, QDBusConnection::ExportAllSlots))
         return Registration::Unusable;
-    // RequestName with DBUS_NAME_FLAG_DO_NOT_QUEUE: the name now, or not at all.
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
-    request << BusNames::service() << 4u;
-    const QDBusMessage reply = bus.call(request, QDBus::Block, boundMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        const uint answer = reply.arguments().constFirst().toUInt();
-        if (answer == 1 || answer == 4) // primary owner, or already the owner
-            return Registration::Owner;
-        if (answer == 3) // exists
-            return Registration::Taken;
+    switch (NameRequest::request(bus, BusNames::service(), boundMs)) {
+    case NameRequest::Answer::Owner:
+        return Registration::Owner;
+    case NameRequest::Answer::Taken:
+        return Registration::Taken;
+    case NameRequest::Answer::Unusable:
+        break;
     }
     bus.unregisterObject(BusNames::path());
     return Registration::Unusable;

@@ -4,6 +4,7 @@
 #include "ForwardedRequests.h"
 #include "GnomeSearchProvider.h"
 #include "KRunnerProvider.h"
+#include "NameRequest.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -50,17 +51,14 @@ SearchService::Start SearchService::start(int boundMs)
                               QDBusConnection::ExportAllSlots) ||
         !m_bus.registerObject(BusNames::krunnerPath(), krunner, QDBusConnection::ExportAllSlots))
         return Start::Unusable;
-    // RequestName with DBUS_NAME_FLAG_DO_NOT_QUEUE: the name now, or not at all.
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
-    request << BusNames::searchService() << 4u;
-    const QDBusMessage reply = m_bus.call(request, QDBus::Block, boundMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    switch (NameRequest::request(m_bus, BusNames::searchService(), boundMs)) {
+    case NameRequest::Answer::Owner:
+        break;
+    case NameRequest::Answer::Taken:
+        return Start::Taken;
+    case NameRequest::Answer::Unusable:
         return Start::Unusable;
-    const uint answer = reply.arguments().constFirst().toUInt();
-    if (answer != 1 && answer != 4) // primary owner, or already the owner
-        return answer == 3 ? Start::Taken : Start::Unusable;
+    }
     m_idle.start();
     return Start::Owner;
 }
