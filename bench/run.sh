@@ -88,6 +88,17 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     out=$(alternate offscreen $bin/bench_startup_bus_probe -- $bin/bench_startup_baseline)
     row "Start-up to first paint with the bus registration, wall, offscreen" \
         "$(field "$out" wall_ms 2)" ms %.1f "$(field "$out" wall_ms 3)" 1.15
+    # Under an X server Qt's own accessibility bridge connects to the session bus while the
+    # application object is made, as on any desktop, so there the baseline pays for the bus's
+    # client library too; offscreen it does not, and the first copy pays for it alone.
+    if command -v Xvfb >/dev/null 2>&1; then
+        step "Start-up as a first copy on the bus, Xvfb: $runs alternated runs each..."
+        harness_start_xvfb 1280x1024 >>"$log" || fail "Xvfb did not start"
+        out=$(alternate xcb $bin/bench_startup_bus_probe -- $bin/bench_startup_baseline)
+        row "Start-up to first paint with the bus registration, wall, Xvfb" \
+            "$(field "$out" wall_ms 2)" ms %.1f "$(field "$out" wall_ms 3)" 1.15
+        harness_stop "$HARNESS_XVFB_PID"
+    fi
     # The search service, started by a bus of its own from the build tree's service file; it
     # stays for the whole run (the runs are far closer together than its idle time).
     step "Search service: 1000 queries of each kind..."
