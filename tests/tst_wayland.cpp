@@ -585,6 +585,8 @@ void WaylandTest::selectionReadOnceFocused()
         return;
     QCOMPARE(readAll(m_scratch->filePath(QStringLiteral("selection.txt"))), expectedSave(u"SCSI"));
     exitByKeys(program);
+    copy.terminate(); // the selection's owner, serving it until now
+    QVERIFY(copy.waitForFinished(kWaitMs));
 }
 
 void WaylandTest::waylandIsTheDefaultWhereItRuns()
@@ -623,7 +625,9 @@ void WaylandTest::exitByKeys(QProcess& program)
 {
     QVERIFY2(m_compositor->waitUntilReady(kMain), qPrintable(programOutput(program)));
     m_compositor->tap(KEY_E, KEY_LEFTCTRL);
-    QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
+    // Whether the windows are still there tells a dropped key from an exit that hangs.
+    QVERIFY2(program.waitForFinished(kWaitMs),
+             qPrintable(m_compositor->describeWindows() + programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }
