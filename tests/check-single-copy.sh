@@ -217,7 +217,14 @@ burst
 burst
 after=$(rss)
 harness_say "resident memory: $before kB after two bursts, $after kB after five"
-[ $((after - before)) -lt 4096 ] || harness_fatal "memory grew by $((after - before)) kB"
+# In a checked build AddressSanitizer keeps freed blocks in quarantine (up to 256 MiB), among them
+# the 4 MiB terms, so the resident memory grows with the calls whatever the program keeps; there
+# the plain build's run of this test is the one that checks it.
+if readelf -d "$program" 2>/dev/null | grep -q libasan; then
+    harness_say "checked build: the resident memory is not compared"
+else
+    [ $((after - before)) -lt 4096 ] || harness_fatal "memory grew by $((after - before)) kB"
+fi
 expect_shown SCSI "after the bursts"
 [ "$(copies)" = "$activated" ] || harness_fatal "copies running after the bursts: $(copies)"
 harness_stop "$activated"
