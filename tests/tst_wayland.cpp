@@ -202,7 +202,7 @@ public:
 
     // Waits until the compositor has given the keyboard focus to a window whose title `accepts`,
     // counting only reports after the last one this test has accepted.
-    bool waitForFocus(const std::function<bool(const QString&)>& accepts, int waitMs = kWaitMs)
+    bool waitForFocus(const std::function<bool(const QString&)>& accepts)
     {
         return QTest::qWaitFor(
             [&] {
@@ -222,11 +222,11 @@ public:
                 }
                 return false;
             },
-            waitMs);
+            kWaitMs);
     }
-    bool waitForFocus(const QString& title, int waitMs = kWaitMs)
+    bool waitForFocus(const QString& title)
     {
-        return waitForFocus([&](const QString& t) { return t == title; }, waitMs);
+        return waitForFocus([&](const QString& t) { return t == title; });
     }
     const QString& lastFocus() const { return m_lastFocus; }
 
@@ -585,8 +585,6 @@ void WaylandTest::selectionReadOnceFocused()
         return;
     QCOMPARE(readAll(m_scratch->filePath(QStringLiteral("selection.txt"))), expectedSave(u"SCSI"));
     exitByKeys(program);
-    copy.terminate(); // the selection's owner, serving it until now
-    QVERIFY(copy.waitForFinished(kWaitMs));
 }
 
 void WaylandTest::waylandIsTheDefaultWhereItRuns()
@@ -605,22 +603,12 @@ bool WaylandTest::openFindingWindow(const QString& title)
 {
     // Qt takes a window as active only after a round trip to the compositor that follows the
     // keyboard focus, so a shortcut pressed at once on a window just shown anew could come too
-    // early for it: it is pressed once the main window is ready. The seat's readiness is seen
-    // from the compositor's side, and a slow (checked) build has been seen to take the key before
-    // Qt had the window active; so a shortcut that brought no window within 5 s is pressed once
-    // more, with a warning. Should the finding window still not come, the program dropped the key
-    // (the input log says where it went).
-    const int key = title == kIndex ? KEY_L : KEY_A;
-    for (int press = 0; press < 2; ++press) {
-        if (!m_compositor->waitUntilReady(kMain))
-            return false;
-        if (press > 0)
-            qWarning("the shortcut brought no %s within 5 s: pressed again", qPrintable(title));
-        m_compositor->tap(key, KEY_LEFTCTRL);
-        if (m_compositor->waitForFocus(title, press == 0 ? 5000 : kWaitMs))
-            return true;
-    }
-    return false;
+    // early for it: it is pressed once the main window is ready, and only once. Should the
+    // finding window not come, the program dropped the key (the input log says where it went).
+    if (!m_compositor->waitUntilReady(kMain))
+        return false;
+    m_compositor->tap(title == kIndex ? KEY_L : KEY_A, KEY_LEFTCTRL);
+    return m_compositor->waitForFocus(title);
 }
 
 bool WaylandTest::cancelByKeys()
@@ -633,19 +621,9 @@ bool WaylandTest::cancelByKeys()
 
 void WaylandTest::exitByKeys(QProcess& program)
 {
-    // Pressed once the main window is ready, and once more (with a warning) when the program has
-    // not ended within 5 s, for the reason openFindingWindow gives.
-    for (int press = 0; press < 2 && program.state() != QProcess::NotRunning; ++press) {
-        QVERIFY2(m_compositor->waitUntilReady(kMain), qPrintable(programOutput(program)));
-        if (press > 0)
-            qWarning("Ctrl+E did not end the program within 5 s: pressed again");
-        m_compositor->tap(KEY_E, KEY_LEFTCTRL);
-        if (program.waitForFinished(press == 0 ? 5000 : kWaitMs))
-            break;
-    }
-    // Whether the windows are still there tells a dropped key from an exit that hangs.
-    QVERIFY2(program.state() == QProcess::NotRunning,
-             qPrintable(m_compositor->describeWindows() + programOutput(program)));
+    QVERIFY2(m_compositor->waitUntilReady(kMain), qPrintable(programOutput(program)));
+    m_compositor->tap(KEY_E, KEY_LEFTCTRL);
+    QVERIFY2(program.waitForFinished(kWaitMs), qPrintable(programOutput(program)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, qPrintable(programOutput(program)));
 }
