@@ -62,14 +62,20 @@ void sayRefused(const QString& why, bool japanese)
           stderr);
 }
 
+// The session bus probed within its bound: true where it answered, or is of a kind that only
+// libdbus can try.
+bool sessionBusAnswers()
+{
+    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
+    return bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+}
+
 // --search-service: the desktop's search answered with no window and no display, so the process
 // makes only the core application object and never touches a window system. It ends by itself
 // once it has had no calls for a while (SearchService).
 int runSearchService(char* programName, bool japanese)
 {
-    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
-    const bool busUsable =
-        bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+    const bool busUsable = sessionBusAnswers();
     SearchService::Start started = SearchService::Start::Unusable;
     int exitCode = 1;
     if (busUsable) {
@@ -122,9 +128,7 @@ int main(int argc, char* argv[])
     // window system touched; where it does not, the program runs without it.
     const RunningCopy::Request request =
         RunningCopy::fromEnvironment(commandLine.term(), commandLine.selection());
-    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
-    const bool busUsable =
-        bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+    const bool busUsable = sessionBusAnswers();
     if (!busUsable) {
         SessionBusProbe::neutralise();
     } else {
