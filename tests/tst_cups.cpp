@@ -828,7 +828,8 @@ void CupsTest::print_data()
     // The scheduler's restart comes first, so the cases after it print over new connections.
     QTest::newRow("scheduler gone after the dialog") << Case::SchedulerGoneAfterDialog << false;
     QTest::newRow("working queue") << Case::WorkingQueue << true;
-    // Each answer a second late: the list of printers and the job still go through.
+    // Each answer two seconds late, so that the list of printers and the queue's description
+    // take longer together than the wait for any one answer: they and the job still go through.
     QTest::newRow("slow but working server") << Case::SlowServer << true;
     QTest::newRow("stopped queue: the job waits") << Case::StoppedQueue << true;
     QTest::newRow("queue rejects jobs") << Case::RejectingQueue << false;
@@ -884,7 +885,7 @@ void CupsTest::print()
     std::unique_ptr<ServerChoice> choice;
     if (situation == Case::SlowServer) {
         proxy = std::make_unique<SlowProxy>(scratch.filePath("slow.sock"), m_cups.socket(),
-                                            std::chrono::milliseconds(1000));
+                                            std::chrono::milliseconds(2000));
         QVERIFY(proxy->listening());
         choice = std::make_unique<ServerChoice>(scratch.filePath("slow.sock"));
     }

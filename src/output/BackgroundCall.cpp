@@ -1,5 +1,7 @@
 #include "BackgroundCall.h"
 
+#include "CallProgress.h"
+
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -25,9 +27,12 @@ struct Handover {
     QObject* receiver = nullptr;
 };
 
-} // namespace
+// How often a wait on silence looks at the call's progress.
+constexpr std::chrono::milliseconds kProgressCheck{50};
 
-Outcome run(std::function<void()> call, std::chrono::milliseconds limit)
+// Runs `call` on its own thread and waits in a local loop until it returns, the application
+// quits, or `arm` (given the loop and its time-out code) ends the loop.
+Outcome runUntil(std::function<void()> call, const std::function<void(QEventLoop&, int)>& arm)
 {
     QEventLoop loop;
     QObject receiver; // destroyed before the loop
@@ -45,8 +50,7 @@ Outcome run(std::function<void()> call, std::chrono::milliseconds limit)
     } catch (const std::system_error&) {
         return Outcome::TimedOut;
     }
-    if (limit.count() > 0)
-        QTimer::singleShot(limit, &loop, [&loop] { loop.exit(kTimedOut); });
+    arm(loop, kTimedOut);
     const int code = loop.exec();
     {
         const std::lock_guard lock(handover->mutex);
@@ -60,6 +64,30 @@ Outcome run(std::function<void()> call, std::chrono::milliseconds limit)
     default:
         return Outcome::Interrupted;
     }
+}
+
+} // namespace
+
+Outcome run(std::function<void()> call, std::chrono::milliseconds limit)
+{
+    return runUntil(std::move(call), [limit](QEventLoop& loop, int timedOut) {
+        if (limit.count() > 0)
+            QTimer::singleShot(limit, &loop, [&loop, timedOut] { loop.exit(timedOut); });
+    });
+}
+
+Outcome run(std::function<void()> call, std::shared_ptr<const CallProgress> progress,
+            std::chrono::milliseconds silence, std::chrono::milliseconds whole)
+{
+    return runUntil(std::move(call), [&](QEventLoop& loop, int timedOut) {
+        auto* check = new QTimer(&loop);
+        const auto started = CallProgress::Clock::now();
+        QObject::connect(check, &QTimer::timeout, &loop, [=, &loop] {
+            if (progress->sinceLast() >= silence || CallProgress::Clock::now() - started >= whole)
+                loop.exit(timedOut);
+        });
+        check->start(kProgressCheck);
+    });
 }
 
 } // namespace BackgroundCall

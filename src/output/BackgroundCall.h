@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class CallProgress;
 
 // Runs a call that may block for long (a print server that accepts a connection and never
 // answers) on a thread of its own, while the calling thread waits in a local event loop: its
@@ -22,5 +25,11 @@ enum class Outcome {
 
 // A zero `limit` waits for as long as the call takes.
 Outcome run(std::function<void()> call, std::chrono::milliseconds limit);
+
+// As above, but gives up only when the call has made no progress for `silence`, or when `whole`
+// has passed since it started, whichever comes first: for a call that makes several requests,
+// each of which may be slow.
+Outcome run(std::function<void()> call, std::shared_ptr<const CallProgress> progress,
+            std::chrono::milliseconds silence, std::chrono::milliseconds whole);
 
 } // namespace BackgroundCall

@@ -1,6 +1,7 @@
 #include "PrintServerCheck.h"
 
 #include "BackgroundCall.h"
+#include "CallProgress.h"
 #include "CupsLibrary.h"
 
 #include <QHash>
@@ -67,7 +68,8 @@ std::optional<Capabilities> describe(http_t* http, cups_dest_t* dest)
 }
 
 // Runs on the query's thread: the whole answer, or nothing when some part of it did not come.
-std::optional<QList<PrintDestination>> ask(std::chrono::milliseconds wait)
+// Each answer that comes is marked in `progress`.
+std::optional<QList<PrintDestination>> ask(std::chrono::milliseconds wait, CallProgress& progress)
 {
     QList<PrintDestination> found;
     const CupsLibrary::Connection http = CupsLibrary::connect(wait);
@@ -76,6 +78,7 @@ std::optional<QList<PrintDestination>> ask(std::chrono::milliseconds wait)
     cups_dest_t* dests = nullptr;
     const int count = cups().cupsGetDests2(http.get(), &dests);
     const auto freeDests = qScopeGuard([&] { cups().cupsFreeDests(count, dests); });
+    progress.mark();
     QHash<QString, Capabilities> queues; // instances share their queue's answer
     for (int i = 0; i < count; ++i) {
         cups_dest_t& dest = dests[i];
@@ -91,6 +94,7 @@ std::optional<QList<PrintDestination>> ask(std::chrono::milliseconds wait)
             if (!capabilities)
                 return std::nullopt;
             queues.insert(d.queue, *capabilities);
+            progress.mark();
         }
         const Capabilities& c = queues[d.queue];
         d.media = c.media;
@@ -115,7 +119,7 @@ struct Answer {
 
 } // namespace
 
-Printers findPrinters(std::chrono::milliseconds limit)
+Printers findPrinters(std::chrono::milliseconds silence, std::chrono::milliseconds whole)
 {
     Printers printers;
     if (!cups().complete) { // loaded here, not on the thread
@@ -123,13 +127,14 @@ Printers findPrinters(std::chrono::milliseconds limit)
         return printers;
     }
     const auto answer = std::make_shared<Answer>();
+    const auto progress = std::make_shared<CallProgress>();
     const BackgroundCall::Outcome outcome = BackgroundCall::run(
-        [answer, limit] {
-            std::optional<QList<PrintDestination>> destinations = ask(limit);
+        [answer, progress, silence] {
+            std::optional<QList<PrintDestination>> destinations = ask(silence, *progress);
             const std::lock_guard lock(answer->mutex);
             answer->destinations = std::move(destinations);
         },
-        limit);
+        progress, silence, whole);
     if (outcome != BackgroundCall::Outcome::Finished)
         return printers; // NoAnswer
     const std::lock_guard lock(answer->mutex);
