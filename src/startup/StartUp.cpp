@@ -4,11 +4,13 @@
 #include "FindingWindows.h"
 #include "FocusRing.h"
 #include "JapaneseFontCheck.h"
+#include "KeyActivation.h"
 #include "ModalDialogs.h"
 #include "OutsideRequests.h"
 #include "UserLanguage.h"
 #include "Vantrel.h"
 #include "WindowFonts.h"
+#include "WindowHints.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,6 +38,8 @@ StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
 {
     WindowFonts::installFontSubstitutions();
     FocusRing::install();
+    if (WindowHints::onWayland())
+        KeyActivation::install();
     // The same icon on every window of the program. Windows need only the small sizes, and QIcon
     // decodes every file it is given at once; launchers take the large ones from the installed
     // icon theme.
