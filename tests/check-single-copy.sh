@@ -8,6 +8,7 @@
 #   3. --selection with PRIMARY set by xclip;
 #   4. the bus starting the program from its service file for a call when nothing runs, then a
 #      burst of calls and a term of 4 MiB against it;
+#   4b. two starts at the same moment, both before either is on the bus;
 #   5. no bus, a bus that refuses and one that accepts and never answers: the program starts as a
 #      copy of its own, in bounded time.
 # The term on show is read from the main window's headword field as a user selects it (a double
@@ -228,6 +229,28 @@ fi
 expect_shown SCSI "after the bursts"
 [ "$(copies)" = "$activated" ] || harness_fatal "copies running after the bursts: $(copies)"
 harness_stop "$activated"
+
+# 4b. Two starts at the same moment, both before either is on the bus: both find no copy running
+# and open a window; the one that then finds the name taken hands its term over and ends.
+"$program" SCSI </dev/null >"$scratch/race-1.log" 2>&1 &
+race_one=$!
+"$program" CAD </dev/null >"$scratch/race-2.log" 2>&1 &
+race_two=$!
+one_left() { [ "$(copies | wc -l)" -eq 1 ] && shown "Vantrel用語" 1; }
+harness_wait 150 one_left || harness_fatal "two starts at once: copies $(copies), $(windows_titled "Vantrel用語") main windows"
+winner=$(copies)
+if [ "$winner" = "$race_one" ]; then loser=$race_two; else loser=$race_one; fi
+wait "$loser"
+status=$?
+[ "$status" -eq 0 ] || harness_fatal "two starts at once: the copy that handed over ended with $status"
+main=$(harness_window_id "Vantrel用語")
+term=$(headword)
+[ "$term" = SCSI ] || [ "$term" = CAD ] || harness_fatal "two starts at once: the window shows \"$term\""
+sleep 0.5
+one_left || harness_fatal "two starts at once: a second copy or window came later"
+harness_say "two starts at once: one copy ($winner) and one window left, showing $term"
+harness_stop "$winner"
+harness_wait 50 shown "Vantrel用語" 0
 
 # 5. Where the bus is missing, refuses or never answers, the program starts as its own copy.
 startup_ms() { # ADDRESS: the time to the main window, in ms

@@ -1,6 +1,9 @@
 #include "ApplicationService.h"
+#include "BusNames.h"
+#include "BusRegistration.h"
 #include "CommandLine.h"
 #include "LocaleEncoding.h"
+#include "NameOwnerQuery.h"
 #include "OutsideRequests.h"
 #include "PlatformStart.h"
 #include "PrinterSearch.h"
@@ -62,12 +65,26 @@ void sayRefused(const QString& why, bool japanese)
           stderr);
 }
 
-// The session bus probed within its bound: true where it answered, or is of a kind that only
-// libdbus can try.
+// Where the session bus answers, or is of a kind that only libdbus can try.
+bool usable(SessionBusProbe::Result bus)
+{
+    return bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+}
+
+// The session bus probed within its bound: true where it is usable.
 bool sessionBusAnswers()
 {
-    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
-    return bus == SessionBusProbe::Result::Answers || bus == SessionBusProbe::Result::Untested;
+    return usable(SessionBusProbe::probe({}, kProbeBound));
+}
+
+// No copy of the program owns its bus name: this start is the first. Asked over a connection of
+// its own (quicker than Qt's first one) where the probe reached the bus; anything else is left to
+// the hand-over, which finds the same.
+bool noCopyRuns(SessionBusProbe::Result bus)
+{
+    return bus == SessionBusProbe::Result::Answers &&
+           NameOwnerQuery::ask(SessionBusProbe::sessionAddress(), BusNames::service().toLatin1(),
+                               kCallBoundMs) == NameOwnerQuery::Owner::Free;
 }
 
 // --search-service: the desktop's search answered with no window and no display, so the process
@@ -128,10 +145,11 @@ int main(int argc, char* argv[])
     // window system touched; where it does not, the program runs without it.
     const RunningCopy::Request request =
         RunningCopy::fromEnvironment(commandLine.term(), commandLine.selection());
-    const bool busUsable = sessionBusAnswers();
+    const SessionBusProbe::Result bus = SessionBusProbe::probe({}, kProbeBound);
+    const bool busUsable = usable(bus);
     if (!busUsable) {
         SessionBusProbe::neutralise();
-    } else {
+    } else if (!noCopyRuns(bus)) {
         QString why;
         switch (RunningCopy::handOver(request, kCallBoundMs, &why)) {
         case RunningCopy::HandOver::Done:
@@ -163,25 +181,17 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgv.data());
     platformStart.finished();
 
-    // The first copy offers itself on the bus before its windows are made; a copy that started
-    // meanwhile (the two raced for the name) gets the request after all.
     ApplicationService service;
-    if (busUsable) {
-        switch (service.registerOn(QDBusConnection::sessionBus(), kCallBoundMs)) {
-        case ApplicationService::Registration::Taken:
-            if (RunningCopy::handOver(request, kCallBoundMs) == RunningCopy::HandOver::Done)
-                return 0;
-            break;
-        case ApplicationService::Registration::Owner:
-        case ApplicationService::Registration::Unusable:
-            break;
-        }
-    }
-
     SystemDialogs dialogs;
     PrinterSearch printers;
     const StartedProgram program = startVantrel(dialogs, printers, commandLine.term());
     service.setRequests(program.requests);
+    // The first copy offers itself on the bus once its window is drawn. A copy that started
+    // meanwhile and took the name first gets this start's request, and this copy ends.
+    if (busUsable) {
+        auto* registration = new BusRegistration(service, *program.main, request, kCallBoundMs);
+        QObject::connect(registration, &BusRegistration::handedOver, &app, &QCoreApplication::quit);
+    }
     if (commandLine.selection()) {
         // Once the window is up: on Wayland the selection is the focused window's to read.
         QTimer::singleShot(0, program.requests, [&program] {
