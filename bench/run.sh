@@ -86,7 +86,7 @@ if command -v dbus-daemon >/dev/null 2>&1; then
     row "Hand-over, vantrel TERM to the term on show" "$(field "$out" handover_ms 2)" ms %.1f "" 100
     step "Start-up as a first copy on the bus, offscreen: $runs alternated runs each..."
     out=$(alternate offscreen $bin/bench_startup_bus_probe -- $bin/bench_startup_baseline)
-    row "Start-up to first paint with the bus registration, wall, offscreen" \
+    row "Start-up to first paint as a first copy on the bus, wall, offscreen" \
         "$(field "$out" wall_ms 2)" ms %.1f "$(field "$out" wall_ms 3)" 1.15
     # Under an X server Qt's own accessibility bridge connects to the session bus while the
     # application object is made, as on any desktop, so there the baseline pays for the bus's
@@ -95,7 +95,7 @@ if command -v dbus-daemon >/dev/null 2>&1; then
         step "Start-up as a first copy on the bus, Xvfb: $runs alternated runs each..."
         harness_start_xvfb 1280x1024 >>"$log" || fail "Xvfb did not start"
         out=$(alternate xcb $bin/bench_startup_bus_probe -- $bin/bench_startup_baseline)
-        row "Start-up to first paint with the bus registration, wall, Xvfb" \
+        row "Start-up to first paint as a first copy on the bus, wall, Xvfb" \
             "$(field "$out" wall_ms 2)" ms %.1f "$(field "$out" wall_ms 3)" 1.15
         harness_stop "$HARNESS_XVFB_PID"
     fi
