@@ -152,6 +152,8 @@ private slots:
     void defaultPaletteKeepsTheFixedColours();
     void focusIsVisible_data();
     void focusIsVisible();
+    void focusKeepsTheText_data();
+    void focusKeepsTheText();
 };
 
 // The windows are laid out at the screen's logical resolution: the run's QT_FONT_DPI, when set.
@@ -321,6 +323,68 @@ void LegibilityTest::focusIsVisible()
     check(w.finders().indexWindow());
     check(w.finders().searchDialog());
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1String("; "))));
+}
+
+void LegibilityTest::focusKeepsTheText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("other");   // a control of the same window to take the focus
+    QTest::addColumn<bool>("byKeyboard"); // the focus came by a key, and the ring shows
+    const QList<std::pair<const char*, const char*>> fields{
+        {"Text1", "Word"}, {"Word", "Text1"}, {"List1", "Command1"}};
+    for (const auto& [field, other] : fields) {
+        QTest::addRow("%s, focus by the keyboard", field)
+            << QString::fromLatin1(field) << QString::fromLatin1(other) << true;
+        QTest::addRow("%s, focus by the mouse", field)
+            << QString::fromLatin1(field) << QString::fromLatin1(other) << false;
+    }
+}
+
+// A field or list with the focus still shows its text: the ring goes round it, not over it.
+void LegibilityTest::focusKeepsTheText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, other);
+    QFETCH(bool, byKeyboard);
+    ProgramFixture p; // the term on show fills the main window's fields
+    QVERIFY(p.ok() && p.show(u"カーソル"));
+    QWidget* window = p.main.get();
+    if (field == QLatin1String("List1")) {
+        p.action("SAKIN")->trigger();
+        window = p.finders().indexWindow();
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    }
+    auto* control = window->findChild<QWidget*>(field);
+    QVERIFY(control);
+    QApplication::setActiveWindow(window);
+    window->setAttribute(Qt::WA_KeyboardFocusChange, byKeyboard);
+    // The pixels inside the control, its frame and the ring left out, that stand out from its
+    // base as text does.
+    const QColor base = control->palette().color(QPalette::Base);
+    const auto ink = [&] {
+        const QRect inside =
+            QRect(control->mapTo(window, QPoint()), control->size()).adjusted(6, 6, -6, -6);
+        const QImage image = window->grab(inside).toImage();
+        qsizetype count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (contrast(image.pixelColor(x, y), base) >= 3.0)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    const Qt::FocusReason reason = byKeyboard ? Qt::TabFocusReason : Qt::MouseFocusReason;
+    window->findChild<QWidget*>(other)->setFocus(reason);
+    const qsizetype without = ink();
+    control->setFocus(reason);
+    QVERIFY(control->hasFocus());
+    const qsizetype with = ink();
+    QVERIFY2(without > 100, qPrintable(QString::number(without)));
+    QVERIFY2(
+        with >= without * 9 / 10,
+        qPrintable(
+            QStringLiteral("%1 pixels of text with the focus, %2 without").arg(with).arg(without)));
 }
 
 QTEST_MAIN(LegibilityTest)

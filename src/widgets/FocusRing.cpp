@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace {
@@ -54,11 +55,18 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Paint || !m_control || (watched != m_control && watched != m_view))
         return QObject::eventFilter(watched, event);
-    // The widget paints itself first; the ring goes over the edge of what it painted.
-    const bool handled = watched->event(event);
+    if (m_delivering)
+        return QObject::eventFilter(watched, event);
+    // The widget paints itself first, by the event's whole usual way: a scroll area's viewport is
+    // painted by the area's own filter on it, which this filter comes before. The ring then goes
+    // over the edge of what was painted.
+    {
+        const QScopedValueRollback<bool> delivering(m_delivering, true);
+        QCoreApplication::sendEvent(watched, event);
+    }
     if (m_control->hasFocus() && m_control->window()->testAttribute(Qt::WA_KeyboardFocusChange))
         paintRing(static_cast<QWidget*>(watched), m_control);
-    return handled;
+    return true;
 }
 
 void FocusRing::paintRing(QWidget* on, const QWidget* control)

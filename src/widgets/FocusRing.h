@@ -29,5 +29,6 @@ private:
     static void paintRing(QWidget* on, const QWidget* control);
 
     QPointer<QWidget> m_control;
-    QPointer<QWidget> m_view; // the scrolled view of a list or a text area that has the focus
+    QPointer<QWidget> m_view;  // the scrolled view of a list or a text area that has the focus
+    bool m_delivering = false; // a paint event passed on through this filter, its widget painting
 };
