@@ -71,6 +71,11 @@ void MainWindowTest::startUpState()
     QVERIFY(banner->text().startsWith("Vantrel用語 Ver.1.0 \r\n"));
     QVERIFY(banner->text().endsWith("\r\n"));
     QCOMPARE(banner->text().count("\r\n"), 2);
+    // The program's icon, in the sizes a window system asks for, once the window is drawn.
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    QCOMPARE(QApplication::windowIcon().availableSizes(),
+             QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    QCOMPARE(p.main->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void MainWindowTest::menus()

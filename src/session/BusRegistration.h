@@ -3,18 +3,14 @@
 #include "RunningCopy.h"
 
 #include <QObject>
-#include <QPointer>
 
 class ApplicationService;
 class QWidget;
-class QWindow;
 
 // Offers the first copy on the session bus once its main window is on the screen, so that the
-// window's first paint does not wait for Qt's D-Bus connection. It registers on the first expose
-// of the main window, after that expose's paint (or after a short wait, for a window that is
-// never exposed). Two copies started at the same moment can both find no copy running; the one
-// that then finds the name taken hands its own request over to the other and ends, so the
-// session keeps one copy.
+// window's first paint does not wait for Qt's D-Bus connection (AfterFirstPaint). Two copies
+// started at the same moment can both find no copy running; the one that then finds the name
+// taken hands its own request over to the other and ends, so the session keeps one copy.
 class BusRegistration : public QObject {
     Q_OBJECT
 public:
@@ -26,16 +22,10 @@ signals:
     // This copy lost the race for the name, and the winner took its request: it is to end.
     void handedOver();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void registerSoon();
     void registerNow();
 
     ApplicationService& m_service;
     RunningCopy::Request m_request;
     int m_boundMs;
-    QPointer<QWindow> m_handle;
-    bool m_asked = false;
 };

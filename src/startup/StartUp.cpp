@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "AfterFirstPaint.h"
 #include "DrawnFrame.h"
 #include "FindingWindows.h"
 #include "FocusRing.h"
@@ -33,6 +34,20 @@ StartedProgram& StartedProgram::operator=(StartedProgram&& other) noexcept
     return *this;
 }
 
+namespace {
+
+// The program's icon. Windows need only the small sizes; launchers take the large ones from the
+// installed icon theme.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
 StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
                             const std::optional<QString>& term)
 {
@@ -40,13 +55,6 @@ StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
     FocusRing::install();
     if (WindowHints::onWayland())
         KeyActivation::install();
-    // The same icon on every window of the program. Windows need only the small sizes, and QIcon
-    // decodes every file it is given at once; launchers take the large ones from the installed
-    // icon theme.
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/vantrel-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
     QApplication::setApplicationName(QStringLiteral("Vantrel用語"));
     // The launcher's name: lets desktops match the windows to its name and icon.
     QApplication::setDesktopFileName(QStringLiteral(VANTREL_APP_ID));
@@ -77,6 +85,9 @@ StartedProgram startVantrel(Dialogs& systemDialogs, PrinterSearch& printers,
 
     DrawnFrame::adopt(window); // on Wayland, the frame the window system leaves to the program
     window->show();
+    // The same icon on every window of the program, given once the main window is drawn: QIcon
+    // decodes every file it is given at once, and the window system shows the icon when it comes.
+    AfterFirstPaint::call(*window, [] { QApplication::setWindowIcon(programIcon()); });
     JapaneseFontCheck::warnIfMissing(dialogs, window, UserLanguage::isJapanese());
     if (term)
         finders->showTerm(*term);

@@ -26,7 +26,7 @@ struct StartedProgram {
     OutsideRequests* requests = nullptr;
 };
 
-// The program's start-up: prepares fonts and the icon, puts the main window and the finding
+// The program's start-up: prepares fonts, puts the main window and the finding
 // windows' controller together, then opens the main window alone at its place, and says so once
 // when no installed font covers Japanese. A `term` from the command line is then looked up as the
 // search dialog looks up the same text typed into its box: a hit is put on show, a miss gives the
