@@ -55,6 +55,7 @@ WRAP(http_t*, httpConnect2,
      (host, port, addrlist, family, encryption, blocking, msec, cancel))
 WRAP_VOID(httpSetTimeout, (http_t * http, double timeout, http_timeout_cb_t cb, void* data),
           (http, timeout, cb, data))
+WRAP(time_t, httpGetActivity, (http_t * http), (http))
 WRAP_VOID(httpClose, (http_t * http), (http))
 WRAP(int, cupsGetDests2, (http_t * http, cups_dest_t** dests), (http, dests))
 WRAP(cups_dest_t*, cupsGetNamedDest, (http_t * http, const char* name, const char* instance),
@@ -129,6 +130,7 @@ static void* probeDlsym(void* handle, const char* name)
     HAND_OUT(cupsEncryption)
     HAND_OUT(httpConnect2)
     HAND_OUT(httpSetTimeout)
+    HAND_OUT(httpGetActivity)
     HAND_OUT(httpClose)
     HAND_OUT(cupsGetDests2)
     HAND_OUT(cupsGetNamedDest)

@@ -23,7 +23,8 @@ const Api& api()
             resolve(a.cupsServer, "cupsServer") && resolve(a.ippPort, "ippPort") &&
             resolve(a.cupsEncryption, "cupsEncryption") &&
             resolve(a.httpConnect2, "httpConnect2") &&
-            resolve(a.httpSetTimeout, "httpSetTimeout") && resolve(a.httpClose, "httpClose") &&
+            resolve(a.httpSetTimeout, "httpSetTimeout") &&
+            resolve(a.httpGetActivity, "httpGetActivity") && resolve(a.httpClose, "httpClose") &&
             resolve(a.cupsGetDests2, "cupsGetDests2") &&
             resolve(a.cupsGetNamedDest, "cupsGetNamedDest") &&
             resolve(a.cupsFreeDests, "cupsFreeDests") &&

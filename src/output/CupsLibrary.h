@@ -21,6 +21,7 @@ struct Api {
     decltype(&::cupsEncryption) cupsEncryption = nullptr;
     decltype(&::httpConnect2) httpConnect2 = nullptr;
     decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+    decltype(&::httpGetActivity) httpGetActivity = nullptr;
     decltype(&::httpClose) httpClose = nullptr;
     decltype(&::cupsGetDests2) cupsGetDests2 = nullptr;
     decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;

@@ -67,14 +67,43 @@ std::optional<Capabilities> describe(http_t* http, cups_dest_t* dest)
     return c;
 }
 
+// What the connection's wait callback keeps: when the server last sent something, as libcups
+// records it (whole seconds) and as this thread first saw it.
+struct AnswerWatch {
+    CallProgress* progress = nullptr;
+    std::chrono::milliseconds wait{};
+    time_t activity = 0;
+    CallProgress::Clock::time_point seen = CallProgress::Clock::now();
+};
+
+// How often libcups, while it waits for the server, asks whether to wait on.
+constexpr double kWatchSeconds = 0.1;
+
+// libcups's wait callback: marks each answer that came since the last call as progress, and has
+// the wait given up once the server has sent nothing for the watch's `wait`.
+int watchAnswers(http_t* http, void* data)
+{
+    auto* watch = static_cast<AnswerWatch*>(data);
+    const auto now = CallProgress::Clock::now();
+    if (const time_t activity = cups().httpGetActivity(http); activity != watch->activity) {
+        watch->activity = activity;
+        watch->seen = now;
+        watch->progress->mark();
+    }
+    return now - watch->seen < watch->wait ? 1 : 0;
+}
+
 // Runs on the query's thread: the whole answer, or nothing when some part of it did not come.
-// Each answer that comes is marked in `progress`.
+// Each answer that comes is marked in `progress`, also within one of libcups's calls (the list of
+// destinations takes two requests).
 std::optional<QList<PrintDestination>> ask(std::chrono::milliseconds wait, CallProgress& progress)
 {
     QList<PrintDestination> found;
     const CupsLibrary::Connection http = CupsLibrary::connect(wait);
     if (!http)
         return found; // no scheduler reachable: no printer either
+    AnswerWatch watch{&progress, wait, cups().httpGetActivity(http.get())};
+    cups().httpSetTimeout(http.get(), kWatchSeconds, &watchAnswers, &watch);
     cups_dest_t* dests = nullptr;
     const int count = cups().cupsGetDests2(http.get(), &dests);
     const auto freeDests = qScopeGuard([&] { cups().cupsFreeDests(count, dests); });
