@@ -18,6 +18,12 @@
 // Options by name, as the lp command's -o takes them ("sides" → "two-sided-long-edge").
 using PrintOptions = QList<QPair<QByteArray, QByteArray>>;
 
+// A destination's name as lp -d takes it: "queue", or "queue/instance".
+inline QString destinationName(const QString& queue, const QString& instance)
+{
+    return instance.isEmpty() ? queue : queue + u'/' + instance;
+}
+
 // One destination as the print server offers it: a queue, or an instance of one (the queue with
 // options saved under a name of its own, lpoptions -p QUEUE/NAME).
 struct PrintDestination {
@@ -35,8 +41,7 @@ struct PrintDestination {
     bool colour = false;       // print-color-mode-supported holds "color"
     QString defaultColourMode; // print-color-mode-default
 
-    // "queue" or "queue/instance", as lp -d takes it.
-    QString name() const { return instance.isEmpty() ? queue : queue + u'/' + instance; }
+    QString name() const { return destinationName(queue, instance); }
     // The value of an option; empty when the destination has none of that name.
     QByteArray option(const QByteArray& name) const
     {
@@ -70,8 +75,7 @@ struct PrintSettings {
     int copies = 1;
     bool collate = true; // only means something with two copies or more
 
-    // "queue" or "queue/instance".
-    QString destination() const { return instance.isEmpty() ? queue : queue + u'/' + instance; }
+    QString destination() const { return destinationName(queue, instance); }
 };
 
 namespace PaperSize {

@@ -71,6 +71,15 @@ Sides sidesOf(const QByteArray& value)
     return Sides::OneSided;
 }
 
+// A control named for the tests (its object name) and for screen readers.
+template <typename Control>
+Control* named(Control* control, const char* name, const QString& spoken)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setAccessibleName(spoken);
+    return control;
+}
+
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -89,9 +98,7 @@ PrintDialog::PrintDialog(const QList<PrintDestination>& destinations, QWidget* p
     setAccessibleName(QStringLiteral("印刷"));
     setAccessibleDescription(QStringLiteral("表示中の用語を印刷するプリンターと設定を選びます。"));
 
-    m_printer = new QComboBox(this);
-    m_printer->setObjectName(QStringLiteral("printer"));
-    m_printer->setAccessibleName(QStringLiteral("プリンター"));
+    m_printer = named(new QComboBox(this), "printer", QStringLiteral("プリンター"));
     m_printer->setAccessibleDescription(QStringLiteral(
         "印刷先のプリンターです。最初が既定のプリンター、最後は PDF ファイルです。"));
     for (const PrintDestination& d : std::as_const(m_destinations)) {
@@ -112,48 +119,33 @@ PrintDialog::PrintDialog(const QList<PrintDestination>& destinations, QWidget* p
     m_saved->setWordWrap(true);
     m_saved->setAccessibleDescription(QStringLiteral("このインスタンスに保存された設定です。"));
 
-    m_file = new QLineEdit(QDir::home().filePath(QStringLiteral("Vantrel用語.pdf")), this);
-    m_file->setObjectName(QStringLiteral("file"));
-    m_file->setAccessibleName(QStringLiteral("ファイル名"));
+    m_file = named(new QLineEdit(QDir::home().filePath(QStringLiteral("Vantrel用語.pdf")), this),
+                   "file", QStringLiteral("ファイル名"));
     m_file->setAccessibleDescription(QStringLiteral("PDF ファイルの保存先です。"));
-    m_browse = new QPushButton(QStringLiteral("参照..."), this);
-    m_browse->setObjectName(QStringLiteral("browse"));
+    m_browse =
+        named(new QPushButton(QStringLiteral("参照..."), this), "browse", QStringLiteral("参照"));
     m_browse->setAutoDefault(false);
-    m_browse->setAccessibleName(QStringLiteral("参照"));
     m_browse->setAccessibleDescription(QStringLiteral("PDF ファイルの保存先を選びます。"));
 
-    m_paper = new QComboBox(this);
-    m_paper->setObjectName(QStringLiteral("paper"));
-    m_paper->setAccessibleName(QStringLiteral("用紙サイズ"));
-    m_orientation = new QComboBox(this);
-    m_orientation->setObjectName(QStringLiteral("orientation"));
-    m_orientation->setAccessibleName(QStringLiteral("印刷の向き"));
+    m_paper = named(new QComboBox(this), "paper", QStringLiteral("用紙サイズ"));
+    m_orientation = named(new QComboBox(this), "orientation", QStringLiteral("印刷の向き"));
     m_orientation->addItem(QStringLiteral("縦"), int(QPageLayout::Portrait));
     m_orientation->addItem(QStringLiteral("横"), int(QPageLayout::Landscape));
-    m_sides = new QComboBox(this);
-    m_sides->setObjectName(QStringLiteral("sides"));
-    m_sides->setAccessibleName(QStringLiteral("両面印刷"));
-    m_colour = new QComboBox(this);
-    m_colour->setObjectName(QStringLiteral("colour"));
-    m_colour->setAccessibleName(QStringLiteral("カラー"));
-    m_copies = new QSpinBox(this);
-    m_copies->setObjectName(QStringLiteral("copies"));
+    m_sides = named(new QComboBox(this), "sides", QStringLiteral("両面印刷"));
+    m_colour = named(new QComboBox(this), "colour", QStringLiteral("カラー"));
+    m_copies = named(new QSpinBox(this), "copies", QStringLiteral("部数"));
     m_copies->setRange(1, 999);
-    m_copies->setAccessibleName(QStringLiteral("部数"));
-    m_collate = new QCheckBox(QStringLiteral("部単位で印刷"), this);
-    m_collate->setObjectName(QStringLiteral("collate"));
+    m_collate = named(new QCheckBox(QStringLiteral("部単位で印刷"), this), "collate",
+                      QStringLiteral("部単位で印刷"));
     m_collate->setChecked(true);
-    m_collate->setAccessibleName(QStringLiteral("部単位で印刷"));
 
     auto* buttons = new QDialogButtonBox(this);
-    m_print = buttons->addButton(QStringLiteral("印刷"), QDialogButtonBox::AcceptRole);
-    m_print->setObjectName(QStringLiteral("print"));
-    m_print->setAccessibleName(QStringLiteral("印刷"));
+    m_print = named(buttons->addButton(QStringLiteral("印刷"), QDialogButtonBox::AcceptRole),
+                    "print", QStringLiteral("印刷"));
     m_print->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAccessibleName(QStringLiteral("キャンセル"));
+        named(buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole),
+              "cancel", QStringLiteral("キャンセル"));
     cancel->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

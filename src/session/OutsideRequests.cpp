@@ -7,6 +7,7 @@
 #include "TermLookup.h"
 #include "Utf16Text.h"
 #include "WindowGroup.h"
+#include "WindowHints.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -130,8 +131,7 @@ void OutsideRequests::readSelection()
 
 bool OutsideRequests::selectionNeedsFocus()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-           QGuiApplication::applicationState() != Qt::ApplicationActive;
+    return WindowHints::onWayland() && QGuiApplication::applicationState() != Qt::ApplicationActive;
 }
 
 void OutsideRequests::bringToFront(const Front& front)
